@@ -1,0 +1,10 @@
+# Writes the bytes of IN as a C++ array named SYMBOL into OUT.
+file(READ ${IN} hex HEX)
+string(LENGTH "${hex}" hex_length)
+math(EXPR size "${hex_length} / 2")
+string(REGEX REPLACE "([0-9a-f][0-9a-f])" "0x\\1," bytes "${hex}")
+string(REGEX REPLACE "((0x..,){16})" "\\1\n" bytes "${bytes}")
+file(WRITE ${OUT} "// Generated from ${IN}; do not edit.\n"
+  "extern const unsigned char ${SYMBOL}[];\nextern const unsigned ${SYMBOL}_size;\n"
+  "const unsigned char ${SYMBOL}[] = {\n${bytes}0};\n"
+  "const unsigned ${SYMBOL}_size = ${size};\n")
