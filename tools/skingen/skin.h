@@ -1,0 +1,52 @@
+// The skin pictures: what each file is called, its size, and the function
+// that draws it. main.cpp writes, checks and previews them from this table.
+#pragma once
+
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "canvas.h"
+
+namespace skin {
+
+// Which output folder a picture belongs to.
+enum class Folder { Device, App };
+
+struct Asset {
+    Folder folder;
+    std::string name;  // file name inside its folder
+    int width;
+    int height;
+    bool with_alpha;   // RGBA for the device's files, RGB for resources
+    std::function<Canvas()> draw;
+};
+
+// Every picture the generator writes, in a fixed order.
+std::vector<Asset> all_assets();
+
+// The five category glyphs, 50 x 50, on transparency.
+enum class Glyph { Length, Weight, Area, Volume, Temperature };
+Canvas draw_glyph(Glyph glyph, bool pressed);
+
+// Dropdown row backgrounds and shadows.
+enum class RowLook { Dark, Light, Mid };
+enum class RowState { Normal, Focus, Press };
+Canvas draw_row(int width, int height, RowLook look, RowState state);
+Canvas draw_shadow(int width, int height);
+
+// The header texture colour at header pixel (x, y) of a header h rows high;
+// the buttons read it for the corners that show the header behind them.
+Rgba header_colour(int x, int y, int h);
+Canvas draw_header(int width, int height);
+
+// A rounded button bar. Pixels outside the rounded shape take
+// backdrop(x, y) in the bar's own coordinates.
+using Backdrop = std::function<Rgba(int x, int y)>;
+Canvas draw_button(int width, int height, bool open, const Backdrop& backdrop);
+
+Canvas draw_solid(int width, int height, const Rgba& colour);
+Canvas draw_entry_frame(int width, int height, const Backdrop& backdrop);
+Canvas draw_app_icon(int size);
+
+}  // namespace skin
