@@ -7,6 +7,7 @@
 #include "windows.h"
 
 #include <pixman.h>
+#include <functional>
 #include <string>
 
 namespace plat {
@@ -42,5 +43,36 @@ void trace(const std::string &utf8_line);
 // UTF-8 <-> UTF-16.
 std::string to_utf8(const std::u16string &s);
 std::u16string to_utf16(const std::string &s);
+
+// --- Added for the boot piece, the window manager and the hosts ---
+
+// Binds the device to its host and options and creates the screen in the start orientation.
+// Called by device_start before anything else.
+void device_init(host &h, const device_options &options);
+const device_options &current_options();
+
+// Turns the screen: replaces the surface by a black one of the new orientation's size.
+// degrees is 0, 90, 180 or 270; anything else is ignored.
+void set_screen_rotation(int degrees);
+// The current orientation as a DMDO_ value.
+DWORD screen_dmdo();
+
+// ChangeDisplaySettingsEx asking for a new orientation calls this (set by the boot piece,
+// which turns the device through its input queue).
+void set_rotation_request_handler(std::function<void(int degrees)> fn);
+
+// Hands the screen damage gathered since the last call to the host.
+void present_damage();
+bool has_damage();
+
+// Text as the replay contract prints it: in double quotes, with " and \ escaped.
+std::string quoted(const std::string &utf8);
+
+// Script overrides of device files: a device path mapped to a host file, or removed.
+void set_device_file(const std::u16string &device_path, const std::string &host_path);
+void remove_device_file(const std::u16string &device_path);
+
+// The largest image of an icon from LoadIconW, as PNG bytes. False for an unknown icon.
+bool icon_png(HICON icon, const void **data, DWORD *size);
 
 } // namespace plat

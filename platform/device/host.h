@@ -6,8 +6,9 @@
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
-struct pixman_image;
+union pixman_image; // pixman declares its image type as a union
 
 namespace plat {
 
@@ -48,6 +49,10 @@ class host {
     // One line of the device's trace ("vibe ...", "foreground ..."), for the replay contract;
     // interactive hosts may ignore it.
     virtual void trace_line(const std::string &utf8) { (void)utf8; }
+
+    // Another process asked this device to bring its program to the front (single
+    // instance): an interactive host raises its OS window. Headless hosts ignore it.
+    virtual void raise_window() {}
 };
 
 struct device_options {
@@ -94,5 +99,12 @@ void input_rotate(int degrees);
 void input_softkey(int which);
 // Puts UTF-8 text on the device clipboard and pastes it into the focus window.
 void input_paste(const std::string &utf8);
+
+// --- Added for the interactive host ---
+
+// The program's icon (the largest image of its icon resource) as straight-alpha
+// 0xAARRGGBB pixels, row by row, top row first, for the host window's icon. False when the
+// program has no icon. Call after device_start.
+bool program_icon_rgba(int *w, int *h, std::vector<uint32_t> *pixels);
 
 } // namespace plat

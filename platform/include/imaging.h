@@ -34,6 +34,7 @@ inline bool IsEqualGUID(REFGUID a, REFGUID b)
 #define CLSCTX_INPROC_SERVER 0x1
 #define REGDB_E_CLASSNOTREG ((HRESULT)0x80040154)
 #define CLASS_E_NOAGGREGATION ((HRESULT)0x80040110)
+#define CO_E_NOTINITIALIZED ((HRESULT)0x800401F0)
 
 struct IUnknown
 {
@@ -56,7 +57,8 @@ typedef INT PixelFormat;
 typedef struct tagImageInfo
 {
     GUID RawDataFormat;
-    PixelFormat PixelFormat;
+    // Qualified: a member may not reuse the unqualified name of its own type.
+    ::PixelFormat PixelFormat;
     UINT Width;
     UINT Height;
     UINT TileWidth;

@@ -10,6 +10,10 @@
 #include <cstdarg>
 #include <cstddef>
 #include <cstdint>
+// The C library's wchar_t string functions are declared before the UTF-16 overloads at the
+// end of this header, so that the standard library's "using ::wcslen" and the like see only
+// its own functions (otherwise std::stod and friends stop compiling).
+#include <cwchar>
 
 // ---------------------------------------------------------------------------------------------
 // Base types

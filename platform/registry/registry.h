@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
 namespace plat {
 
@@ -17,5 +18,28 @@ void registry_remove(const std::u16string &key, const std::u16string &name);
 
 // The settings a new interactive device has: touch vibration on at strength 2.
 void registry_set_defaults();
+
+// --- Added with the implementation ---
+
+// Sets a string value (REG_SZ); an empty name is the key's default value.
+void registry_set_string(const std::u16string &key, const std::u16string &name,
+                         const std::u16string &value);
+// Removes a key with all its values and subkeys.
+void registry_remove_key(const std::u16string &key);
+// Empties the registry, as a new device has it.
+void registry_clear();
+// Whether a full key path starts with one of the four roots (setting a value under any
+// other path does nothing), so a script can report a bad key.
+bool registry_is_valid_key(const std::u16string &key);
+
+// Loads .reg text (the bytes of a hive file; source names it in messages) like
+// registry_load_file, but returns the messages about bad lines instead of writing them to
+// the debug output, one "registry: SOURCE:LINE: what" line each. Needs no running device.
+std::vector<std::string> registry_load_text(const std::string &bytes, const std::string &source);
+
+// Reads a DWORD value of a key given by its full path: 0 (S_OK) and the value, or a negative
+// HRESULT (file not found for a missing key or value, invalid data for a value of another
+// type) with *value untouched.
+int32_t registry_get_dword(const std::u16string &key, const std::u16string &name, uint32_t *value);
 
 } // namespace plat

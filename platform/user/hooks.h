@@ -37,4 +37,56 @@ void set_find_window_fallback(std::function<HWND(const std::u16string &, const s
 // Called whenever the foreground window or a top-level window's title changes.
 void set_foreground_changed_hook(std::function<void()> fn);
 
+// --- Added for the boot piece, the shell, the inspector and the hosts ---
+
+// Changes which program a window belongs to (the shell marks the windows it creates while
+// the program's WinMain runs, such as the menu bar, as the device's).
+void set_window_owner(HWND hwnd, window_owner owner);
+
+// While set, new windows belong to the program (set by device_run_program around WinMain).
+void set_program_running(bool running);
+
+// The program's main window: its first top-level window that still exists; null if none.
+HWND program_main_window();
+
+// What the inspector reads of a window without asking it: its class name, its own title
+// (the text DefWindowProcW keeps), and its children front to back.
+std::u16string window_class_name(HWND hwnd);
+std::u16string window_title(HWND hwnd);
+std::vector<HWND> child_windows(HWND hwnd);
+
+// The icon of a window's class (WNDCLASSW::hIcon); null if none.
+HICON class_icon(HWND hwnd);
+
+// Input, queued in arrival order and turned into window messages when the message loop takes
+// it: stylus events at screen coordinates (hit-tested and captured then), a key press (a
+// WM_KEYDOWN and a WM_KEYUP to the focus window; TranslateMessage makes WM_CHAR from ch), and
+// device actions that must run in order with the input (rotation, soft keys, paste).
+void queue_stylus(UINT message, int screen_x, int screen_y); // WM_LBUTTONDOWN/WM_MOUSEMOVE/WM_LBUTTONUP
+void queue_key(unsigned vk, char16_t ch, bool ctrl, bool shift);
+void queue_input_action(std::function<void()> fn);
+
+// Runs the message handling until nothing is left at the current time; WM_QUIT is dropped.
+void run_until_idle();
+
+// When the next timer falls due on the device clock (UINT64_MAX when no timer runs).
+uint64_t next_timer_due_ms();
+
+// Makes the next GetMessageW that finds nothing to do return FALSE (as for WM_QUIT with
+// code 0), so a host can end a running program's loop cleanly. Cleared when taken.
+void request_loop_stop();
+
+// Called at every BeginPaint (begin true) and EndPaint (begin false) of any window.
+void set_paint_hook(std::function<void(HWND hwnd, bool begin)> fn);
+
+// Screen-wide repaint: every window is invalidated whole and uncovered screen is cleared.
+void invalidate_everything();
+
+// MoveWindow for every top-level window of the programs whose width is the given width, to
+// the work area (used after the screen turned).
+void fit_full_width_windows(int old_screen_width);
+
+// Posts a message to every top-level window (as a broadcast from the shell arrives).
+void post_to_top_level_windows(UINT message, WPARAM wParam, LPARAM lParam);
+
 } // namespace plat

@@ -1,0 +1,24 @@
+// Starts the program on a measuring device and runs the benchmarks once its message loop
+// is idle, so every measurement sees the real program on the real device.
+#include "bench_host.h"
+
+#include <benchmark/benchmark.h>
+
+#include <cstdlib>
+
+static int s_argc;
+static char **s_argv;
+
+int main(int argc, char **argv)
+{
+    s_argc = argc;
+    s_argv = argv;
+    benchmark::Initialize(&s_argc, s_argv);
+    bench_host host([] { benchmark::RunSpecifiedBenchmarks(); });
+    plat::device_options options;
+    options.default_vibration_settings = true;
+    const char *files = std::getenv("TAVORIN_DEVICE_FILES");
+    options.files_dir = files ? files : TAVORIN_DEVICE_FILES_DIR;
+    plat::device_start(host, options);
+    return plat::device_run_program();
+}

@@ -1,0 +1,60 @@
+// Screenshots of the device screen: 8-bit RGB PNG through libpng, with a fixed compression
+// level and filter and no time chunk, so the same screen always gives the same bytes.
+#include "replay.h"
+
+#include "device/host.h"
+
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <pixman.h>
+#include <png.h>
+#include <vector>
+
+namespace replay {
+
+bool write_screen_png(const std::string &path, std::string &error)
+{
+    pixman_image_t *screen = plat::screen_image();
+    int w = pixman_image_get_width(screen), h = pixman_image_get_height(screen);
+    const uint32_t *pixels = pixman_image_get_data(screen);
+    int stride = pixman_image_get_stride(screen) / 4;
+
+    FILE *f = std::fopen(path.c_str(), "wb");
+    if (!f) {
+        error = "cannot write \"" + path + "\": " + std::strerror(errno);
+        return false;
+    }
+    png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
+    png_infop info = png ? png_create_info_struct(png) : nullptr;
+    std::vector<png_byte> row((size_t)w * 3);
+    bool ok = png && info;
+    if (ok && setjmp(png_jmpbuf(png))) {
+        ok = false;
+    } else if (ok) {
+        png_init_io(png, f);
+        png_set_compression_level(png, 6);
+        png_set_filter(png, PNG_FILTER_TYPE_BASE, PNG_FILTER_SUB);
+        png_set_IHDR(png, info, (png_uint_32)w, (png_uint_32)h, 8, PNG_COLOR_TYPE_RGB, PNG_INTERLACE_NONE,
+                     PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
+        png_write_info(png, info);
+        for (int y = 0; y < h; ++y) {
+            const uint32_t *src = pixels + (size_t)y * stride;
+            for (int x = 0; x < w; ++x) {
+                row[x * 3] = (png_byte)(src[x] >> 16);
+                row[x * 3 + 1] = (png_byte)(src[x] >> 8);
+                row[x * 3 + 2] = (png_byte)src[x];
+            }
+            png_write_row(png, row.data());
+        }
+        png_write_end(png, nullptr);
+    }
+    png_destroy_write_struct(png ? &png : nullptr, info ? &info : nullptr);
+    if (std::fclose(f) != 0)
+        ok = false;
+    if (!ok)
+        error = "cannot write \"" + path + "\"";
+    return ok;
+}
+
+} // namespace replay

@@ -1,0 +1,29 @@
+// The replay host: runs a script on a headless device with a virtual clock (see the replay
+// contract in docs). The library form lets tests run scripts in-process; a process can run
+// one script, since the device is started once per process.
+#pragma once
+
+#include <istream>
+#include <ostream>
+#include <string>
+
+namespace replay {
+
+struct options {
+    // The device's standard files; empty: the build's device folder (or the folder named by
+    // the TAVORIN_DEVICE_FILES environment variable).
+    std::string files_dir;
+};
+
+// Runs a script. Output lines go to out, messages about a wrong script to err. Returns the
+// exit status: the program's exit code, 0 when it did not end, 2 for a wrong script.
+int run(std::istream &script, std::ostream &out, std::ostream &err, const options &opts = {});
+
+// The command line: tavorin-replay SCRIPT (a file, or - for standard input).
+int main(int argc, char **argv);
+
+// Writes the device screen as an 8-bit RGB PNG with fixed settings, so the same pixels give
+// the same bytes. False when the file cannot be written.
+bool write_screen_png(const std::string &path, std::string &error);
+
+} // namespace replay

@@ -1,0 +1,126 @@
+// Pixel work of the interactive host: scale choice, point mapping, changed rectangles and
+// the nearest-neighbour enlargement of the device screen into the window's buffer. Only
+// whole scales are supported, so every device pixel becomes a square of window pixels.
+#include "frame.h"
+
+#include <algorithm>
+#include <cstring>
+
+namespace tavorin_sdl {
+
+int choose_scale(int screen_w, int screen_h, int avail_w, int avail_h)
+{
+    if (screen_w <= 0 || screen_h <= 0)
+        return 1;
+    int s = std::min(avail_w / screen_w, avail_h / screen_h);
+    return std::max(1, s);
+}
+
+int window_to_screen(int window_coord, int scale)
+{
+    if (scale <= 1)
+        return window_coord;
+    int q = window_coord / scale;
+    if (window_coord % scale != 0 && window_coord < 0)
+        --q;
+    return q;
+}
+
+screen_rect clip(const screen_rect &r, int w, int h)
+{
+    int x0 = std::max(r.x, 0), y0 = std::max(r.y, 0);
+    int x1 = std::min<long long>((long long)r.x + r.w, w);
+    int y1 = std::min<long long>((long long)r.y + r.h, h);
+    if (x1 <= x0 || y1 <= y0)
+        return {0, 0, 0, 0};
+    return {x0, y0, x1 - x0, y1 - y0};
+}
+
+bool is_empty(const screen_rect &r)
+{
+    return r.w <= 0 || r.h <= 0;
+}
+
+namespace {
+
+bool contains(const screen_rect &outer, const screen_rect &inner)
+{
+    return inner.x >= outer.x && inner.y >= outer.y && inner.x + inner.w <= outer.x + outer.w &&
+           inner.y + inner.h <= outer.y + outer.h;
+}
+
+screen_rect bounding(const screen_rect &a, const screen_rect &b)
+{
+    int x0 = std::min(a.x, b.x), y0 = std::min(a.y, b.y);
+    int x1 = std::max(a.x + a.w, b.x + b.w), y1 = std::max(a.y + a.h, b.y + b.h);
+    return {x0, y0, x1 - x0, y1 - y0};
+}
+
+} // namespace
+
+void dirty_region::add(const screen_rect &r)
+{
+    if (is_empty(r))
+        return;
+    for (const screen_rect &have : rects_)
+        if (contains(have, r))
+            return;
+    // A new rectangle may swallow earlier ones (a full repaint after small ones).
+    rects_.erase(std::remove_if(rects_.begin(), rects_.end(),
+                                [&](const screen_rect &have) { return contains(r, have); }),
+                 rects_.end());
+    rects_.push_back(r);
+    if ((int)rects_.size() > max_rects) {
+        screen_rect box = rects_.front();
+        for (const screen_rect &have : rects_)
+            box = bounding(box, have);
+        rects_.assign(1, box);
+    }
+}
+
+std::vector<screen_rect> dirty_region::take()
+{
+    std::vector<screen_rect> out;
+    out.swap(rects_);
+    return out;
+}
+
+screen_rect scale_copy(const uint32_t *src, int src_w, int src_h, int src_stride,
+                       const screen_rect &r, int scale, const pixels32 &dst)
+{
+    if (scale < 1)
+        return {0, 0, 0, 0};
+    screen_rect s = clip(r, src_w, src_h);
+    if (is_empty(s))
+        return s;
+    // The window rectangle the screen rectangle covers, cut to the window buffer.
+    screen_rect w = clip({s.x * scale, s.y * scale, s.w * scale, s.h * scale}, dst.width, dst.height);
+    if (is_empty(w))
+        return w;
+    for (int wy = w.y; wy < w.y + w.h; ++wy) {
+        uint32_t *out = dst.data + (size_t)wy * dst.stride;
+        int sy = wy / scale;
+        // Rows after the first of a block repeat the row above.
+        if (wy > w.y && sy == (wy - 1) / scale) {
+            std::memcpy(out + w.x, out - dst.stride + w.x, (size_t)w.w * 4);
+            continue;
+        }
+        const uint32_t *in = src + (size_t)sy * src_stride;
+        if (scale == 1) {
+            std::memcpy(out + w.x, in + w.x, (size_t)w.w * 4);
+            continue;
+        }
+        // One division a device pixel, then a run of equal window pixels.
+        int wx = w.x, end = w.x + w.w;
+        while (wx < end) {
+            int sx = wx / scale;
+            int run_end = std::min(end, (sx + 1) * scale);
+            uint32_t p = in[sx];
+            for (; wx < run_end; ++wx)
+                out[wx] = p;
+        }
+    }
+    return w;
+}
+
+} // namespace tavorin_sdl

@@ -1,0 +1,38 @@
+// What a key of the host keyboard means to the device: a key press for the focus window,
+// a paste, a soft key or a turn of the device. Characters arrive as SDL text input and are
+// mapped by vk_for_char; keys that type nothing are mapped by map_keydown.
+#pragma once
+
+#include <SDL.h>
+
+namespace tavorin_sdl {
+
+// The virtual-key numbers the host sends (the device's VK_ values).
+namespace vk {
+constexpr unsigned back = 0x08;
+constexpr unsigned space = 0x20;
+constexpr unsigned end = 0x23;
+constexpr unsigned home = 0x24;
+constexpr unsigned left = 0x25;
+constexpr unsigned right = 0x27;
+constexpr unsigned oem_minus = 0xBD;
+constexpr unsigned oem_period = 0xBE;
+} // namespace vk
+
+enum class key_kind { none, key, paste, softkey, rotate };
+
+struct key_action {
+    key_kind kind = key_kind::none;
+    unsigned vk = 0;   // key_kind::key
+    char16_t ch = 0;   // key_kind::key: the character it types, 0 for none
+    int arg = 0;       // softkey: 0 left, 1 right; rotate: +90 or -90 degrees
+};
+
+// A key going down. Repeats of a held key repeat editing keys only.
+key_action map_keydown(SDL_Keycode sym, Uint16 mod, bool repeat);
+
+// The virtual key of a typed character the device accepts (digits, '.', '-', ' '); 0 for
+// any other character.
+unsigned vk_for_char(char32_t c);
+
+} // namespace tavorin_sdl

@@ -1,0 +1,54 @@
+// tavorin: the converter on a device shown in a window of the desktop. Reads the device's
+// options, opens the display, starts the device on the SDL host and runs the program.
+#include "options.h"
+#include "sdl_host.h"
+
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+
+#ifndef TAVORIN_DEVICE_FILES_DIR
+#define TAVORIN_DEVICE_FILES_DIR ""
+#endif
+
+int main(int argc, char **argv)
+{
+    tavorin_sdl::options opts;
+    std::string error;
+    switch (tavorin_sdl::parse_options(argc, argv, &opts, &error)) {
+    case tavorin_sdl::parse_outcome::help:
+        std::fputs(tavorin_sdl::usage_text().c_str(), stdout);
+        return 0;
+    case tavorin_sdl::parse_outcome::bad:
+        std::fprintf(stderr, "tavorin: %s (see tavorin --help)\n", error.c_str());
+        return 2;
+    case tavorin_sdl::parse_outcome::run: break;
+    }
+    if (!opts.registry_file.empty() && !std::ifstream(opts.registry_file)) {
+        std::fprintf(stderr, "tavorin: cannot read the registry file '%s'\n", opts.registry_file.c_str());
+        return 2;
+    }
+
+    tavorin_sdl::sdl_host host;
+    if (!host.init_video(&error)) {
+        std::fprintf(stderr, "tavorin: %s\n", error.c_str());
+        return 1;
+    }
+
+    plat::device_options device;
+    device.rotation = opts.rotation;
+    device.registry_file = opts.registry_file;
+    device.default_vibration_settings = true;
+    device.shared_instances = true;
+    const char *files = std::getenv("TAVORIN_DEVICE_FILES");
+    device.files_dir = files && *files ? files : TAVORIN_DEVICE_FILES_DIR;
+
+    plat::device_start(host, device);
+    if (!host.open_window(opts.scale, &error)) {
+        std::fprintf(stderr, "tavorin: %s\n", error.c_str());
+        return 1;
+    }
+    int rc = plat::device_run_program();
+    host.shut_down();
+    return rc;
+}

@@ -1,0 +1,53 @@
+// The edit control's record and the helpers its two files share: the message handling in
+// edit_control.cpp and the painting and measuring in edit_paint.cpp. Internal to
+// platform/edit.
+#pragma once
+
+#include "windows.h"
+
+#include <string>
+#include <vector>
+
+namespace plat {
+
+// Timer id of the caret's blinking, and its half period.
+constexpr UINT_PTR edit_caret_timer = 1;
+constexpr UINT edit_caret_blink_ms = 500;
+
+// What the user may enter when no EM_LIMITTEXT asked for less.
+constexpr int edit_default_limit = 30000;
+
+// Pixels between the window's edge and the text: the 1-pixel border and the padding.
+constexpr int edit_border = 1;
+constexpr int edit_padding = 3;
+
+struct edit_state {
+    HWND hwnd = nullptr;
+    std::u16string text;
+    // The selection as a range, start <= end; the caret is at its end.
+    int sel_start = 0;
+    int sel_end = 0;
+    int limit = edit_default_limit;
+    HFONT font = nullptr;
+    bool focused = false;
+    bool caret_shown = false;
+    // Index of the first character shown: the text scrolls by whole characters so that the
+    // caret stays visible. Kept up to date by painting.
+    int first_visible = 0;
+};
+
+// The record of a window of the edit class (null once it is destroyed).
+edit_state *edit_of(HWND hwnd);
+
+// Painting (WM_PAINT) and the tap hit test: the character boundary nearest to client x.
+void edit_paint(edit_state &e);
+int edit_index_at(edit_state &e, int client_x);
+
+// Left edges of every character boundary of text drawn with the control's font, from 0 at
+// index 0 to the full width at index text.size().
+std::vector<int> edit_boundaries(HDC dc, const std::u16string &text);
+
+// Moves first_visible so that the caret lies inside the visible width of the text.
+void edit_scroll_to_caret(edit_state &e, const std::vector<int> &bounds, int visible_width);
+
+} // namespace plat

@@ -1,0 +1,192 @@
+// Painting of the edit control: the colours asked of the parent with WM_CTLCOLOREDIT (its
+// brush fills the background; the text colour it sets on the DC draws the text, the caret
+// and the border), the text left-aligned and vertically centred inside a 1-pixel border
+// and a little padding, scrolled by whole characters so the caret stays visible, the
+// selection highlighted while focused, and the blinking caret as a 1-pixel vertical line.
+// Also the tap hit test, which measures the same way.
+#include "edit/edit_internal.h"
+
+#include <algorithm>
+#include <cstdlib>
+
+namespace plat {
+
+namespace {
+
+const COLORREF selection_fill = RGB(0, 90, 200);
+const COLORREF selection_text = RGB(255, 255, 255);
+
+struct text_box {
+    RECT rc;   // where text may be drawn, in client coordinates
+    int width; // its width, at least 1
+};
+
+text_box text_box_of(HWND hwnd)
+{
+    RECT client;
+    GetClientRect(hwnd, &client);
+    text_box b;
+    b.rc = client;
+    b.rc.left += edit_border + edit_padding;
+    b.rc.right -= edit_border + edit_padding;
+    b.rc.top += edit_border;
+    b.rc.bottom -= edit_border;
+    b.width = std::max<int>(1, b.rc.right - b.rc.left);
+    return b;
+}
+
+void fill(HDC dc, int left, int top, int right, int bottom, COLORREF color)
+{
+    if (right <= left || bottom <= top)
+        return;
+    RECT rc = {left, top, right, bottom};
+    HBRUSH brush = CreateSolidBrush(color);
+    FillRect(dc, &rc, brush);
+    DeleteObject(brush);
+}
+
+void frame(HDC dc, const RECT &rc, COLORREF color)
+{
+    fill(dc, rc.left, rc.top, rc.right, rc.top + 1, color);
+    fill(dc, rc.left, rc.bottom - 1, rc.right, rc.bottom, color);
+    fill(dc, rc.left, rc.top, rc.left + 1, rc.bottom, color);
+    fill(dc, rc.right - 1, rc.top, rc.right, rc.bottom, color);
+}
+
+void draw_piece(HDC dc, const std::u16string &text, int from, int to, int x, const text_box &box)
+{
+    if (to <= from || x >= box.rc.right)
+        return;
+    RECT rc = {x, box.rc.top, box.rc.right, box.rc.bottom};
+    DrawTextW(dc, text.c_str() + from, to - from, &rc, DT_LEFT | DT_VCENTER | DT_SINGLELINE | DT_NOPREFIX);
+}
+
+} // namespace
+
+std::vector<int> edit_boundaries(HDC dc, const std::u16string &text)
+{
+    int n = (int)text.size();
+    std::vector<int> bounds((size_t)n + 1, 0);
+    if (n == 0)
+        return bounds;
+    std::vector<int> dx((size_t)n, 0);
+    int fit = 0;
+    SIZE size = {0, 0};
+    if (!GetTextExtentExPointW(dc, text.c_str(), n, 0, &fit, dx.data(), &size)) {
+        // Without partial extents, measure each prefix.
+        for (int i = 1; i <= n; i++) {
+            SIZE s = {0, 0};
+            GetTextExtentPoint32W(dc, text.c_str(), i, &s);
+            bounds[(size_t)i] = s.cx;
+        }
+        return bounds;
+    }
+    for (int i = 0; i < n; i++)
+        bounds[(size_t)i + 1] = std::max(bounds[(size_t)i], dx[(size_t)i]);
+    return bounds;
+}
+
+void edit_scroll_to_caret(edit_state &e, const std::vector<int> &bounds, int visible_width)
+{
+    int n = (int)bounds.size() - 1;
+    int caret = std::min(e.sel_end, n);
+    int first = std::max(0, std::min(e.first_visible, n));
+    if (caret < first)
+        first = caret;
+    while (first < caret && bounds[(size_t)caret] - bounds[(size_t)first] > visible_width)
+        first++;
+    // Take back characters while the rest of the text still fits, so that no room is
+    // left empty at the right once text is deleted.
+    while (first > 0 && bounds[(size_t)n] - bounds[(size_t)first - 1] <= visible_width)
+        first--;
+    e.first_visible = first;
+}
+
+void edit_paint(edit_state &e)
+{
+    HWND hwnd = e.hwnd;
+    PAINTSTRUCT ps;
+    HDC dc = BeginPaint(hwnd, &ps);
+    if (!dc)
+        return;
+    RECT client;
+    GetClientRect(hwnd, &client);
+
+    // Without a parent's answer the control is black on white.
+    SetTextColor(dc, RGB(0, 0, 0));
+    SetBkColor(dc, RGB(255, 255, 255));
+    HBRUSH brush = nullptr;
+    if (HWND parent = GetParent(hwnd))
+        brush = (HBRUSH)SendMessageW(parent, WM_CTLCOLOREDIT, (WPARAM)dc, (LPARAM)hwnd);
+    if (!brush)
+        brush = (HBRUSH)GetStockObject(WHITE_BRUSH);
+    // The parent's handler may have destroyed the control.
+    if (edit_of(hwnd) != &e) {
+        EndPaint(hwnd, &ps);
+        return;
+    }
+    FillRect(dc, &client, brush);
+    COLORREF ink = GetTextColor(dc);
+    if (GetWindowLongW(hwnd, GWL_STYLE) & WS_BORDER)
+        frame(dc, client, RGB(0, 0, 0));
+
+    HGDIOBJ old_font = e.font ? SelectObject(dc, e.font) : nullptr;
+    int old_mode = SetBkMode(dc, TRANSPARENT);
+    text_box box = text_box_of(hwnd);
+    std::vector<int> bounds = edit_boundaries(dc, e.text);
+    edit_scroll_to_caret(e, bounds, box.width);
+    int n = (int)e.text.size();
+    int first = e.first_visible;
+    auto x_of = [&](int index) { return box.rc.left + bounds[(size_t)index] - bounds[(size_t)first]; };
+
+    int sel_from = std::max(first, e.sel_start), sel_to = std::max(first, e.sel_end);
+    if (e.focused && sel_to > sel_from) {
+        fill(dc, x_of(sel_from), box.rc.top + 1, std::min<int>(x_of(sel_to), box.rc.right),
+             box.rc.bottom - 1, selection_fill);
+        draw_piece(dc, e.text, first, sel_from, x_of(first), box);
+        SetTextColor(dc, selection_text);
+        draw_piece(dc, e.text, sel_from, sel_to, x_of(sel_from), box);
+        SetTextColor(dc, ink);
+        draw_piece(dc, e.text, sel_to, n, x_of(sel_to), box);
+    } else {
+        draw_piece(dc, e.text, first, n, x_of(first), box);
+    }
+
+    if (e.focused && e.caret_shown) {
+        TEXTMETRICW tm = {};
+        int height = GetTextMetricsW(dc, &tm) && tm.tmHeight > 0 ? (int)tm.tmHeight : 16;
+        int box_height = box.rc.bottom - box.rc.top;
+        height = std::min(height, box_height - 2);
+        int top = box.rc.top + (box_height - height) / 2;
+        int x = std::min<int>(x_of(std::min(e.sel_end, n)), box.rc.right);
+        fill(dc, x, top, x + 1, top + height, ink);
+    }
+
+    SetBkMode(dc, old_mode);
+    if (old_font)
+        SelectObject(dc, old_font);
+    EndPaint(hwnd, &ps);
+}
+
+int edit_index_at(edit_state &e, int client_x)
+{
+    HDC dc = GetDC(e.hwnd);
+    if (!dc)
+        return (int)e.text.size();
+    HGDIOBJ old_font = e.font ? SelectObject(dc, e.font) : nullptr;
+    std::vector<int> bounds = edit_boundaries(dc, e.text);
+    if (old_font)
+        SelectObject(dc, old_font);
+    ReleaseDC(e.hwnd, dc);
+
+    text_box box = text_box_of(e.hwnd);
+    int first = std::max(0, std::min(e.first_visible, (int)e.text.size()));
+    int want = client_x - box.rc.left + bounds[(size_t)first];
+    int best = first;
+    for (int i = first; i < (int)bounds.size(); i++)
+        if (std::abs(bounds[(size_t)i] - want) < std::abs(bounds[(size_t)best] - want))
+            best = i;
+    return best;
+}
+
+} // namespace plat

@@ -1,0 +1,214 @@
+// Bitmaps and their pixels. Stands in for CreateCompatibleBitmap (always 32 bits a pixel,
+// x8r8g8b8, like the device screen) and LoadBitmapW (an RT_BITMAP resource holds a PNG,
+// decoded with libpng). Each resource is decoded once per process; every handle for it
+// shares that store until something draws into it, which copies the pixels for that
+// handle alone. So loading and deleting the same bitmaps at every paint costs a table
+// lookup, not a decode.
+#include "gdi/pixels.h"
+#include "device/device.h"
+
+#include <cstring>
+#include <png.h>
+#include <unordered_map>
+
+namespace plat::gdi {
+
+namespace {
+// Larger bitmaps are refused: nothing on a 400-pixel screen needs them, and a bad size
+// must fail cleanly rather than exhaust memory.
+constexpr int kMaxSide = 16384;
+constexpr long long kMaxPixels = 1ll << 26;
+
+bool size_ok(int w, int h) { return w > 0 && h > 0 && w <= kMaxSide && h <= kMaxSide && (long long)w * h <= kMaxPixels; }
+} // namespace
+
+pixel_store *new_store(int width, int height)
+{
+    if (!size_ok(width, height))
+        return nullptr;
+    // pixman allocates cleared pixels when it is given none: a new bitmap is black.
+    pixman_image_t *img = pixman_image_create_bits(PIXMAN_x8r8g8b8, width, height, nullptr, 0);
+    if (!img)
+        return nullptr;
+    return new pixel_store{1, img};
+}
+
+void retain(pixel_store *store)
+{
+    if (store)
+        ++store->refs;
+}
+
+void release(pixel_store *store)
+{
+    if (store && --store->refs == 0) {
+        pixman_image_unref(store->image);
+        delete store;
+    }
+}
+
+pixman_image_t *writable_pixels(bitmap_data &bm)
+{
+    pixel_store *s = bm.pixels;
+    if (!s)
+        return nullptr;
+    if (s->refs > 1) {
+        int w = pixman_image_get_width(s->image), h = pixman_image_get_height(s->image);
+        pixel_store *copy = new_store(w, h);
+        if (!copy)
+            return nullptr;
+        std::memcpy(pixman_image_get_data(copy->image), pixman_image_get_data(s->image),
+                    (size_t)pixman_image_get_stride(s->image) * h);
+        release(s);
+        bm.pixels = copy;
+    }
+    return bm.pixels->image;
+}
+
+bool dc_target(object &dc, bool for_write, target *out)
+{
+    if (dc.dc.memory) {
+        object *bm = lookup(dc.dc.bitmap, kind::bitmap);
+        if (!bm || !bm->bitmap.pixels)
+            return false;
+        // The stock 1 x 1 bitmap is shared by every fresh memory DC and is not copied.
+        out->image = for_write && !bm->stock ? writable_pixels(bm->bitmap) : bm->bitmap.pixels->image;
+        out->origin_x = out->origin_y = 0;
+        out->clip = nullptr;
+        return out->image != nullptr;
+    }
+    if (!dc.dc.target)
+        return false;
+    out->image = dc.dc.target;
+    out->origin_x = dc.dc.origin_x;
+    out->origin_y = dc.dc.origin_y;
+    out->clip = &dc.dc.clip;
+    return true;
+}
+
+clip_scope::clip_scope(pixman_image_t *image, const pixman_region32_t *clip) : image_(image), set_(clip != nullptr)
+{
+    if (set_)
+        pixman_image_set_clip_region32(image_, const_cast<pixman_region32_t *>(clip));
+}
+
+clip_scope::~clip_scope()
+{
+    if (set_)
+        pixman_image_set_clip_region32(image_, nullptr);
+}
+
+void clip_to_rect(const target &t, int x1, int y1, int x2, int y2, pixman_region32_t *out)
+{
+    int w = pixman_image_get_width(t.image), h = pixman_image_get_height(t.image);
+    if (x1 < 0) x1 = 0;
+    if (y1 < 0) y1 = 0;
+    if (x2 > w) x2 = w;
+    if (y2 > h) y2 = h;
+    if (x2 <= x1 || y2 <= y1) {
+        pixman_region32_init(out);
+        return;
+    }
+    if (t.clip) {
+        pixman_region32_init(out);
+        pixman_region32_intersect_rect(out, const_cast<pixman_region32_t *>(t.clip), x1, y1,
+                                       (unsigned)(x2 - x1), (unsigned)(y2 - y1));
+    } else {
+        pixman_region32_init_rect(out, x1, y1, (unsigned)(x2 - x1), (unsigned)(y2 - y1));
+    }
+}
+
+pixman_color_t to_pixman_color(COLORREF c)
+{
+    pixman_color_t pc;
+    pc.red = (uint16_t)(GetRValue(c) * 257);
+    pc.green = (uint16_t)(GetGValue(c) * 257);
+    pc.blue = (uint16_t)(GetBValue(c) * 257);
+    pc.alpha = 0xffff;
+    return pc;
+}
+
+namespace {
+
+struct decoded {
+    pixel_store *store;  // the cache's own reference; null when the PNG could not be read
+    int bits_pixel;
+};
+
+// Decodes a PNG into a new store, or null when the bytes are not a readable PNG.
+decoded decode_png(const void *data, DWORD size)
+{
+    png_image image;
+    std::memset(&image, 0, sizeof image);
+    image.version = PNG_IMAGE_VERSION;
+    if (!png_image_begin_read_from_memory(&image, data, size))
+        return {nullptr, 0};
+    int bits = (image.format & PNG_FORMAT_FLAG_ALPHA) ? 32 : 24;
+    pixel_store *store = new_store((int)image.width, (int)image.height);
+    if (!store) {
+        png_image_free(&image);
+        return {nullptr, 0};
+    }
+    // BGRA in memory is a little-endian a8r8g8b8 word: the layout of an x8r8g8b8 image.
+    image.format = PNG_FORMAT_BGRA;
+    png_color background = {0, 0, 0};
+    int stride = pixman_image_get_stride(store->image);
+    if (!png_image_finish_read(&image, &background, pixman_image_get_data(store->image), stride, nullptr)) {
+        png_image_free(&image);
+        release(store);
+        return {nullptr, 0};
+    }
+    return {store, bits};
+}
+
+std::unordered_map<const void *, decoded> &decoded_resources()
+{
+    // Kept for the life of the process, never destroyed: handles may outlive static data.
+    static auto &cache = *new std::unordered_map<const void *, decoded>;
+    return cache;
+}
+
+HBITMAP new_bitmap(pixel_store *store, int bits_pixel)
+{
+    object *o;
+    HGDIOBJ h = create(kind::bitmap, &o);
+    if (!h) {
+        release(store);
+        return nullptr;
+    }
+    o->bitmap = {store, bits_pixel, nullptr};
+    return (HBITMAP)h;
+}
+
+} // namespace
+
+} // namespace plat::gdi
+
+using namespace plat::gdi;
+
+HBITMAP CreateCompatibleBitmap(HDC hdc, int cx, int cy)
+{
+    // Any DC, memory DCs included, is compatible with the 32-bit screen.
+    if (hdc && !lookup(hdc, kind::dc))
+        return nullptr;
+    pixel_store *store = new_store(cx, cy);
+    if (!store)
+        return nullptr;
+    return new_bitmap(store, 32);
+}
+
+HBITMAP LoadBitmapW(HINSTANCE hInstance, LPCWSTR lpBitmapName)
+{
+    const void *data = nullptr;
+    DWORD size = 0;
+    if (!lpBitmapName || !plat::find_resource(hInstance, RT_BITMAP, lpBitmapName, &data, &size))
+        return nullptr;
+    auto &cache = decoded_resources();
+    auto it = cache.find(data);
+    if (it == cache.end())
+        it = cache.emplace(data, decode_png(data, size)).first;
+    if (!it->second.store)
+        return nullptr;
+    retain(it->second.store);
+    return new_bitmap(it->second.store, it->second.bits_pixel);
+}

@@ -1,0 +1,163 @@
+// The Imaging API's factory. Stands in for IImagingFactory with the two ways the device
+// makes images: CreateImageFromFile (a device path, mapped to the device's files) and
+// CreateImageFromBuffer (PNG bytes, copied). Both decode at once; on any failure the image
+// pointer is null. The other methods are not offered (E_NOTIMPL).
+#include "imaging/decode.h"
+
+#include "device/device.h"
+
+#include <atomic>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <sys/stat.h>
+
+namespace plat {
+namespace {
+
+constexpr HRESULT hr_file_not_found = (HRESULT)0x80070002;
+// A PNG of the largest decodable size is far smaller than this; bigger files are refused
+// before they are read.
+constexpr off_t max_file_size = 256 * 1024 * 1024;
+
+std::atomic<int> live_objects{0};
+
+HRESULT make_image(const uint8_t *data, size_t size, IImage **image)
+{
+    decoded_png png;
+    if (!decode_png(data, size, &png))
+        return E_FAIL;
+    *image = new_png_image(png);
+    return S_OK;
+}
+
+class imaging_factory final : public IImagingFactory {
+  public:
+    imaging_factory() { imaging_object_created(); }
+    ~imaging_factory() { imaging_object_destroyed(); }
+
+    HRESULT QueryInterface(REFIID riid, void **ppvObject) override
+    {
+        if (!ppvObject)
+            return E_POINTER;
+        if (IsEqualGUID(riid, IID_IUnknown) || IsEqualGUID(riid, IID_IImagingFactory)) {
+            *ppvObject = static_cast<IImagingFactory *>(this);
+            AddRef();
+            return S_OK;
+        }
+        *ppvObject = nullptr;
+        return E_NOINTERFACE;
+    }
+
+    ULONG AddRef() override { return ++refs_; }
+
+    ULONG Release() override
+    {
+        ULONG left = --refs_;
+        if (left == 0)
+            delete this;
+        return left;
+    }
+
+    HRESULT CreateImageFromFile(const WCHAR *filename, IImage **image) override
+    {
+        if (!image)
+            return E_POINTER;
+        *image = nullptr;
+        if (!filename)
+            return E_INVALIDARG;
+        std::string path = device_file_path(filename);
+        struct stat st;
+        if (path.empty() || stat(path.c_str(), &st) != 0 || !S_ISREG(st.st_mode))
+            return hr_file_not_found;
+        if (st.st_size > max_file_size)
+            return E_FAIL;
+        std::ifstream in(path, std::ios::binary);
+        if (!in)
+            return E_FAIL;
+        std::ostringstream bytes;
+        bytes << in.rdbuf();
+        if (in.bad())
+            return E_FAIL;
+        std::string data = bytes.str();
+        return make_image(reinterpret_cast<const uint8_t *>(data.data()), data.size(), image);
+    }
+
+    HRESULT CreateImageFromBuffer(const void *buffer, UINT size, BufferDisposalFlag,
+                                  IImage **image) override
+    {
+        if (!image)
+            return E_POINTER;
+        *image = nullptr;
+        if (!buffer)
+            return E_INVALIDARG;
+        return make_image(static_cast<const uint8_t *>(buffer), size, image);
+    }
+
+    HRESULT CreateImageFromStream(IStream *, IImage **image) override
+    {
+        if (image)
+            *image = nullptr;
+        return E_NOTIMPL;
+    }
+    HRESULT CreateNewBitmap(UINT, UINT, PixelFormat, IBitmapImage **bitmap) override
+    {
+        if (bitmap)
+            *bitmap = nullptr;
+        return E_NOTIMPL;
+    }
+    HRESULT CreateBitmapFromImage(IImage *, UINT, UINT, PixelFormat, InterpolationHint,
+                                  IBitmapImage **bitmap) override
+    {
+        if (bitmap)
+            *bitmap = nullptr;
+        return E_NOTIMPL;
+    }
+    HRESULT CreateBitmapFromBuffer(void *, IBitmapImage **bitmap) override
+    {
+        if (bitmap)
+            *bitmap = nullptr;
+        return E_NOTIMPL;
+    }
+    HRESULT CreateImageDecoder(IStream *, DecoderInitFlag, IImageDecoder **decoder) override
+    {
+        if (decoder)
+            *decoder = nullptr;
+        return E_NOTIMPL;
+    }
+    HRESULT CreateImageEncoderToStream(const CLSID *, IStream *, IImageEncoder **encoder) override
+    {
+        if (encoder)
+            *encoder = nullptr;
+        return E_NOTIMPL;
+    }
+    HRESULT CreateImageEncoderToFile(const CLSID *, const WCHAR *, IImageEncoder **encoder) override
+    {
+        if (encoder)
+            *encoder = nullptr;
+        return E_NOTIMPL;
+    }
+    HRESULT GetInstalledDecoders(UINT *count, ImageCodecInfo **decoders) override
+    {
+        return E_NOTIMPL;
+    }
+    HRESULT GetInstalledEncoders(UINT *count, ImageCodecInfo **encoders) override
+    {
+        return E_NOTIMPL;
+    }
+    HRESULT InstallImageCodec(ImageCodecInfo *) override { return E_NOTIMPL; }
+    HRESULT UninstallImageCodec(const WCHAR *, UINT) override { return E_NOTIMPL; }
+
+  private:
+    ULONG refs_ = 1;
+};
+
+} // namespace
+
+IImagingFactory *new_imaging_factory() { return new imaging_factory(); }
+
+int imaging_live_objects() { return live_objects.load(); }
+void imaging_object_created() { live_objects++; }
+void imaging_object_destroyed() { live_objects--; }
+
+} // namespace plat

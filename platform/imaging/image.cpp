@@ -1,0 +1,312 @@
+// The Imaging API's image object for decoded PNGs. Stands in for IImage: reference counts,
+// GetImageInfo, GetPhysicalDimension (in 0.01 mm at 96 dpi) and Draw, which composites the
+// image (or the part srcRect names, in 0.01 mm as the API measures it) scaled into a
+// rectangle of a device context, blended over what is there. Scaling is bilinear when
+// enlarging and area-averaging (pixman's separable box convolution) when reducing, so small
+// icons stay crisp. The scaled pixels are kept per source part and destination size, so
+// drawing the same image at the same size again is one plain composite. SetImageFlags,
+// PushIntoSink and GetThumbnail are not offered (E_NOTIMPL).
+#include "imaging/decode.h"
+
+#include "device/device.h"
+#include "gdi/surface.h"
+
+#include <cstdlib>
+#include <vector>
+
+namespace plat {
+namespace {
+
+// {B96B3CAF-0728-11D3-9D7B-0000F81EF32E}: the raw data format of PNG images.
+const GUID png_format = {0xB96B3CAF, 0x0728, 0x11D3, {0x9D, 0x7B, 0x00, 0x00, 0xF8, 0x1E, 0xF3, 0x2E}};
+
+constexpr double dpi = 96.0;
+constexpr double himetric_per_inch = 2540.0;
+// Scaled copies larger than this are not kept: they are drawn straight from the source.
+constexpr int cache_max_side = 4096;
+// How many scaled copies an image keeps; the least recently used one goes first.
+constexpr size_t cache_entries = 8;
+// The largest destination side Draw accepts.
+constexpr int64_t max_side = 32767;
+
+int himetric_to_pixels(LONG v) { return (int)((double)v * dpi / himetric_per_inch + 0.5); }
+
+struct part {
+    int x, y, w, h;
+    bool operator==(const part &o) const { return x == o.x && y == o.y && w == o.w && h == o.h; }
+};
+
+struct scaled_copy {
+    part source;
+    int width, height;
+    pixman_image_t *pixels;
+};
+
+// The reconstruction kernel for reducing by a factor: at a whole factor each destination
+// pixel covers whole source pixels, so sampling them directly is the exact average (the box
+// kernel would let a sliver of the neighbours in through pixman's quantised phases); at
+// other factors the box kernel averages the partly covered pixels by area.
+pixman_kernel_t reconstruction_for(double factor)
+{
+    return factor == (double)(long)factor ? PIXMAN_KERNEL_IMPULSE : PIXMAN_KERNEL_BOX;
+}
+
+// Sets the filter and transform that map a dst_w x dst_h destination onto the whole of
+// source, with the destination's (0, 0) at source pixel (offset_x, offset_y) scaled.
+void set_scaling(pixman_image_t *source, int src_w, int src_h, int dst_w, int dst_h,
+                 int offset_x = 0, int offset_y = 0)
+{
+    double sx = (double)src_w / dst_w, sy = (double)src_h / dst_h;
+    pixman_transform_t t;
+    pixman_transform_init_scale(&t, pixman_double_to_fixed(sx), pixman_double_to_fixed(sy));
+    t.matrix[0][2] = pixman_double_to_fixed(offset_x * sx);
+    t.matrix[1][2] = pixman_double_to_fixed(offset_y * sy);
+    pixman_image_set_transform(source, &t);
+    pixman_image_set_repeat(source, PIXMAN_REPEAT_PAD);
+    if (sx > 1.0 || sy > 1.0) {
+        // Reducing: each destination pixel averages the source area it covers (box
+        // sampling), never narrower than one source pixel in a direction that grows.
+        double fx = sx > 1.0 ? sx : 1.0, fy = sy > 1.0 ? sy : 1.0;
+        int n = 0;
+        pixman_fixed_t *params = pixman_filter_create_separable_convolution(
+            &n, pixman_double_to_fixed(fx), pixman_double_to_fixed(fy), reconstruction_for(fx),
+            reconstruction_for(fy), PIXMAN_KERNEL_BOX, PIXMAN_KERNEL_BOX, 4, 4);
+        if (params) {
+            pixman_image_set_filter(source, PIXMAN_FILTER_SEPARABLE_CONVOLUTION, params, n);
+            std::free(params);
+            return;
+        }
+    }
+    pixman_image_set_filter(source, PIXMAN_FILTER_BILINEAR, nullptr, 0);
+}
+
+class png_image final : public IImage {
+  public:
+    explicit png_image(const decoded_png &png) : pixels_(png.pixels), has_alpha_(png.has_alpha)
+    {
+        imaging_object_created();
+    }
+
+    ~png_image()
+    {
+        for (scaled_copy &c : cache_)
+            pixman_image_unref(c.pixels);
+        pixman_image_unref(pixels_);
+        imaging_object_destroyed();
+    }
+
+    HRESULT QueryInterface(REFIID riid, void **ppvObject) override
+    {
+        if (!ppvObject)
+            return E_POINTER;
+        if (IsEqualGUID(riid, IID_IUnknown) || IsEqualGUID(riid, IID_IImage)) {
+            *ppvObject = static_cast<IImage *>(this);
+            AddRef();
+            return S_OK;
+        }
+        *ppvObject = nullptr;
+        return E_NOINTERFACE;
+    }
+
+    ULONG AddRef() override { return ++refs_; }
+
+    ULONG Release() override
+    {
+        ULONG left = --refs_;
+        if (left == 0)
+            delete this;
+        return left;
+    }
+
+    HRESULT GetPhysicalDimension(SIZE *size) override
+    {
+        if (!size)
+            return E_POINTER;
+        size->cx = (LONG)(width() * himetric_per_inch / dpi + 0.5);
+        size->cy = (LONG)(height() * himetric_per_inch / dpi + 0.5);
+        return S_OK;
+    }
+
+    HRESULT GetImageInfo(ImageInfo *info) override
+    {
+        if (!info)
+            return E_POINTER;
+        info->RawDataFormat = png_format;
+        info->PixelFormat = has_alpha_ ? PixelFormat32bppARGB : PixelFormat24bppRGB;
+        info->Width = (UINT)width();
+        info->Height = (UINT)height();
+        info->TileWidth = (UINT)width();
+        info->TileHeight = (UINT)height();
+        info->Xdpi = dpi;
+        info->Ydpi = dpi;
+        info->Flags = has_alpha_ ? ImageFlagsHasAlpha : 0;
+        return S_OK;
+    }
+
+    HRESULT SetImageFlags(UINT) override { return E_NOTIMPL; }
+    HRESULT PushIntoSink(IImageSink *) override { return E_NOTIMPL; }
+    HRESULT GetThumbnail(UINT, UINT, IImage **thumb) override
+    {
+        if (thumb)
+            *thumb = nullptr;
+        return E_NOTIMPL;
+    }
+
+    HRESULT Draw(HDC hdc, const RECT *dstRect, const RECT *srcRect) override;
+
+    size_t cached_copies() const { return cache_.size(); }
+
+  private:
+    int width() const { return pixman_image_get_width(pixels_); }
+    int height() const { return pixman_image_get_height(pixels_); }
+
+    // A view of part of the pixels (no copy), to be unreferenced by the caller.
+    pixman_image_t *view(const part &p) const
+    {
+        uint8_t *base = reinterpret_cast<uint8_t *>(pixman_image_get_data(pixels_));
+        int stride = pixman_image_get_stride(pixels_);
+        return pixman_image_create_bits(pixman_image_get_format(pixels_), p.w, p.h,
+                                        reinterpret_cast<uint32_t *>(base + (size_t)p.y * stride +
+                                                                     (size_t)p.x * 4),
+                                        stride);
+    }
+
+    // The part of the image scaled to w x h, from the cache or made now; null when it is
+    // too large to keep.
+    pixman_image_t *scaled(const part &p, int w, int h)
+    {
+        for (size_t i = 0; i < cache_.size(); i++) {
+            if (cache_[i].source == p && cache_[i].width == w && cache_[i].height == h) {
+                scaled_copy hit = cache_[i];
+                cache_.erase(cache_.begin() + (long)i);
+                cache_.insert(cache_.begin(), hit);
+                return hit.pixels;
+            }
+        }
+        if (w > cache_max_side || h > cache_max_side)
+            return nullptr;
+        pixman_image_t *out =
+            pixman_image_create_bits(pixman_image_get_format(pixels_), w, h, nullptr, 0);
+        pixman_image_t *src = view(p);
+        if (!out || !src) {
+            if (out)
+                pixman_image_unref(out);
+            if (src)
+                pixman_image_unref(src);
+            return nullptr;
+        }
+        set_scaling(src, p.w, p.h, w, h);
+        pixman_image_composite32(PIXMAN_OP_SRC, src, nullptr, out, 0, 0, 0, 0, 0, 0, w, h);
+        pixman_image_unref(src);
+        if (cache_.size() >= cache_entries) {
+            pixman_image_unref(cache_.back().pixels);
+            cache_.pop_back();
+        }
+        cache_.insert(cache_.begin(), scaled_copy{p, w, h, out});
+        return out;
+    }
+
+    ULONG refs_ = 1;
+    pixman_image_t *pixels_;
+    bool has_alpha_;
+    std::vector<scaled_copy> cache_;
+};
+
+HRESULT png_image::Draw(HDC hdc, const RECT *dstRect, const RECT *srcRect)
+{
+    if (!dstRect)
+        return E_INVALIDARG;
+    // The 64-bit sizes keep a rectangle spanning the whole 32-bit range from overflowing.
+    int64_t dw64 = (int64_t)dstRect->right - dstRect->left;
+    int64_t dh64 = (int64_t)dstRect->bottom - dstRect->top;
+    if (dw64 <= 0 || dh64 <= 0)
+        return S_OK; // nothing to draw
+    // pixman's coordinates are 16.16 fixed point: larger sides cannot be scaled into.
+    if (dw64 > max_side || dh64 > max_side)
+        return E_INVALIDARG;
+    int dw = (int)dw64, dh = (int)dh64;
+
+    part p = {0, 0, width(), height()};
+    if (srcRect) {
+        int x1 = himetric_to_pixels(srcRect->left), y1 = himetric_to_pixels(srcRect->top);
+        int x2 = himetric_to_pixels(srcRect->right), y2 = himetric_to_pixels(srcRect->bottom);
+        if (x1 < 0 || y1 < 0 || x2 > width() || y2 > height() || x2 <= x1 || y2 <= y1)
+            return E_INVALIDARG;
+        p = {x1, y1, x2 - x1, y2 - y1};
+    }
+
+    dc_surface surface;
+    if (!get_dc_surface(hdc, &surface))
+        return E_INVALIDARG;
+    HRESULT hr = S_OK;
+    if (surface.image) {
+        int64_t tx = (int64_t)surface.origin_x + dstRect->left;
+        int64_t ty = (int64_t)surface.origin_y + dstRect->top;
+        // Only what lies inside the DC's clip and the target's bounds is drawn.
+        pixman_region32_t area;
+        pixman_box32_t target_box = {0, 0, pixman_image_get_width(surface.image),
+                                     pixman_image_get_height(surface.image)};
+        int64_t x1 = tx > target_box.x1 ? tx : target_box.x1;
+        int64_t y1 = ty > target_box.y1 ? ty : target_box.y1;
+        int64_t x2 = tx + dw < target_box.x2 ? tx + dw : target_box.x2;
+        int64_t y2 = ty + dh < target_box.y2 ? ty + dh : target_box.y2;
+        pixman_region32_init(&area);
+        if (x1 < x2 && y1 < y2) {
+            pixman_region32_t box;
+            pixman_region32_init_rect(&box, (int)x1, (int)y1, (unsigned)(x2 - x1),
+                                      (unsigned)(y2 - y1));
+            pixman_region32_intersect(&area, &box, &surface.clip);
+            pixman_region32_fini(&box);
+        }
+        int nboxes = 0;
+        pixman_box32_t *boxes = pixman_region32_rectangles(&area, &nboxes);
+        if (nboxes > 0) {
+            pixman_image_t *source = nullptr;
+            bool own_source = false, direct = false;
+            if (p.w == dw && p.h == dh) {
+                source = view(p);
+                own_source = true;
+            } else if (!(source = scaled(p, dw, dh))) {
+                // Too large to keep: scale straight from the pixels, box by box.
+                source = view(p);
+                own_source = direct = true;
+            }
+            if (source) {
+                for (int i = 0; i < nboxes; i++) {
+                    const pixman_box32_t &b = boxes[i];
+                    int sx = (int)(b.x1 - tx), sy = (int)(b.y1 - ty);
+                    if (direct) {
+                        // The box's offset goes into the transform, not the source position.
+                        set_scaling(source, p.w, p.h, dw, dh, sx, sy);
+                        sx = sy = 0;
+                    }
+                    pixman_image_composite32(PIXMAN_OP_OVER, source, nullptr, surface.image, sx,
+                                             sy, 0, 0, b.x1, b.y1, b.x2 - b.x1, b.y2 - b.y1);
+                }
+                if (own_source)
+                    pixman_image_unref(source);
+                if (surface.image == screen()) {
+                    const pixman_box32_t *e = pixman_region32_extents(&area);
+                    screen_damage(RECT{e->x1, e->y1, e->x2, e->y2});
+                }
+            } else {
+                hr = E_OUTOFMEMORY;
+            }
+        }
+        pixman_region32_fini(&area);
+    }
+    pixman_region32_fini(&surface.clip);
+    return hr;
+}
+
+} // namespace
+
+IImage *new_png_image(const decoded_png &png) { return new png_image(png); }
+
+size_t imaging_cached_copies(IImage *image)
+{
+    png_image *p = dynamic_cast<png_image *>(image);
+    return p ? p->cached_copies() : 0;
+}
+
+} // namespace plat

@@ -1,0 +1,51 @@
+// What the shell's files share: the sizes of its bars, its windows, the input panel's
+// state and the drawing helpers that give the bars and the keypad their look. Internal to
+// platform/shell.
+#pragma once
+
+#include "windows.h"
+
+#include <string>
+
+namespace plat {
+
+// Heights of the taskbar at the top and of the menu bar at the bottom, and of the keypad.
+constexpr int shell_bar_height = 26;
+constexpr int shell_panel_height = 80;
+
+// The taskbar's timers: the clock's minute and the single-instance socket's polling.
+constexpr UINT_PTR taskbar_clock_timer = 1;
+constexpr UINT_PTR taskbar_instances_timer = 2;
+
+// The shell's windows (null before shell_start).
+HWND taskbar_window();
+HWND input_panel_window();
+
+// Creating the windows (each file registers its class on first use).
+HWND create_taskbar();
+HWND create_input_panel();
+HWND create_device_menu_bar();
+
+// Places every menu bar at the bottom of the current screen.
+void place_menu_bars();
+
+// The input panel: raised or lowered at once, with the work area and the broadcast of
+// WM_SETTINGCHANGE (SPI_SETSIPINFO) that follow a change; toggled by the menu bar's button.
+void raise_input_panel();
+void lower_input_panel();
+void toggle_input_panel();
+// The work area for the current screen and input panel.
+RECT shell_work_area();
+
+// Single instance across processes: polls the listening socket (from the taskbar's timer).
+void instances_poll();
+
+// Drawing helpers (shell_draw.cpp).
+void draw_vertical_gradient(HDC dc, const RECT &rc, COLORREF top, COLORREF bottom);
+void fill_solid(HDC dc, const RECT &rc, COLORREF color);
+// A rectangle with its four corner pixels left out, which reads as slightly rounded.
+void fill_rounded(HDC dc, const RECT &rc, COLORREF color);
+void draw_label(HDC dc, const std::u16string &text, RECT rc, UINT format, COLORREF color, int height,
+                bool bold);
+
+} // namespace plat

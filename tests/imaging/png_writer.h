@@ -1,0 +1,51 @@
+// PNG files written by the tests themselves with libpng, in any colour type, and a device
+// on a recording host whose \Windows folder is a fresh temporary directory.
+#pragma once
+
+#include "device/device.h"
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace test {
+
+struct png_spec {
+    int width = 2, height = 2;
+    int color_type = 2; // PNG_COLOR_TYPE_RGB
+    int bit_depth = 8;
+    bool interlaced = false;
+    std::vector<uint8_t> samples;        // rows of packed samples, as libpng takes them
+    std::vector<uint8_t> palette;        // r, g, b per entry, for palette images
+    std::vector<uint8_t> palette_alpha;  // tRNS alpha per palette entry
+};
+
+// The PNG file bytes for spec.
+std::string encode_png(const png_spec &spec);
+
+class device_fixture_host : public plat::host {
+  public:
+    const char *name() const override { return "test"; }
+    uint64_t now_ms() override { return 0; }
+    int64_t local_time_s() override { return 0; }
+    void wait(uint64_t) override {}
+    void present(const plat::screen_rect *, int) override {}
+    void vibrate(int, int) override {}
+    void debug_line(const std::string &) override {}
+};
+
+// Starts the device's file system on a temporary folder; files are written below it.
+class device_files {
+  public:
+    device_files();
+    ~device_files();
+    // Writes bytes as the device file \Windows\name.
+    void write(const std::string &name, const std::string &bytes);
+
+  private:
+    device_fixture_host host_;
+    std::string dir_;
+    std::vector<std::string> written_;
+};
+
+} // namespace test

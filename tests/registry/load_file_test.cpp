@@ -1,0 +1,78 @@
+// registry_load_file on a device: the bad lines of a hive file and a missing file each give
+// one line on the debug output, and the good lines load.
+#include "device/device.h"
+#include "registry/registry.h"
+
+#include "aygshell.h"
+
+#include <cstdio>
+#include <fstream>
+#include <gtest/gtest.h>
+#include <string>
+#include <unistd.h>
+#include <vector>
+
+// The device links against a program; these tests have none.
+int WINAPI WinMain(HINSTANCE, HINSTANCE, LPWSTR, int) { return 0; }
+extern const RESOURCEENTRY g_aResourceTable[] = {{nullptr, nullptr, nullptr, 0}};
+
+namespace {
+
+class RecordingHost : public plat::host {
+  public:
+    const char *name() const override { return "test"; }
+    uint64_t now_ms() override { return 0; }
+    int64_t local_time_s() override { return 0; }
+    void wait(uint64_t) override {}
+    void present(const plat::screen_rect *, int) override {}
+    void vibrate(int, int) override {}
+    void debug_line(const std::string &utf8) override { debug.push_back(utf8); }
+    std::vector<std::string> debug;
+};
+
+class LoadFileTest : public ::testing::Test {
+  protected:
+    void SetUp() override
+    {
+        plat::device_init(host_, plat::device_options());
+        plat::registry_clear();
+        char dir[] = "/tmp/test_registry_XXXXXX";
+        ASSERT_NE(mkdtemp(dir), nullptr);
+        dir_ = dir;
+    }
+    void TearDown() override
+    {
+        std::remove((dir_ + "/hive.reg").c_str());
+        rmdir(dir_.c_str());
+    }
+
+    RecordingHost host_;
+    std::string dir_;
+};
+
+TEST_F(LoadFileTest, BadLinesGoToTheDebugOutputOnce)
+{
+    std::string path = dir_ + "/hive.reg";
+    std::ofstream(path, std::ios::binary) << "REGEDIT4\r\n[HKEY_CURRENT_USER\\ControlPanel\\VibeTonz]\r\n"
+                                             "\"TouchVibeOn\"=dword:00000001\r\n"
+                                             "garbage\r\n"
+                                             "\"TouchVibeStrength\"=dword:3\r\n";
+    plat::registry_load_file(path);
+    ASSERT_EQ(host_.debug.size(), 1u);
+    EXPECT_EQ(host_.debug[0], "registry: " + path + ":4: bad line");
+    DWORD v = 0;
+    EXPECT_EQ(RegistryGetDWORD(HKEY_CURRENT_USER, u"ControlPanel\\VibeTonz", u"TouchVibeStrength", &v), S_OK);
+    EXPECT_EQ(v, 3u);
+}
+
+TEST_F(LoadFileTest, MissingFileOrFolderIsOneDebugLine)
+{
+    for (const std::string &path : {dir_ + "/absent.reg", dir_}) {
+        host_.debug.clear();
+        plat::registry_load_file(path);
+        ASSERT_EQ(host_.debug.size(), 1u) << path;
+        EXPECT_EQ(host_.debug[0], "registry: " + path + ": cannot read the file");
+    }
+}
+
+} // namespace

@@ -1,0 +1,457 @@
+#!/usr/bin/env python3
+"""End-to-end checks of tavorin, the interactive host, in a real X server (Xvfb).
+
+compare          drives tavorin with real input events (xdotool) through a list of steps,
+                 captures its window (xwd) at checkpoints and compares each capture with
+                 tavorin-replay's screenshot for the same steps. Pixels may differ only in
+                 the taskbar's clock and where the entry field's blinking caret is.
+second-instance  a second tavorin started while one runs exits with 0 and opens no window.
+cli              --help, a bad option and a missing display, without an X server.
+
+Exit status 0 on success, 1 on failure, 77 (skipped) when Xvfb cannot start."""
+
+import argparse
+import os
+import shlex
+import shutil
+import signal
+import subprocess
+import sys
+import tempfile
+import time
+
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+import images  # noqa: E402
+
+SKIP = 77
+TASKBAR_HEIGHT = 26
+# The taskbar's clock, right-aligned in the taskbar: its time differs between the real
+# clock and the replay device's fixed one.
+CLOCK_WIDTH = 64
+
+# What the user does. Coordinates are device screen pixels (the window is at scale 1).
+# "shot" names a checkpoint compared between the two hosts.
+STEPS = [
+    ("shot", "start"),
+    ("tap", 120, 52),                      # the category button opens the category list
+    ("shot", "category_list"),
+    ("tap", 120, 26 + 44 + 42 + 21),       # the second category (weight)
+    ("shot", "category_chosen"),
+    ("tap", 190, 26 + 76),                 # the unit button opens the unit list
+    ("drag", 160, 26 + 220, 160, 26 + 150, 7),  # scroll the unit list
+    ("shot", "unit_list"),
+    ("tap", 160, 26 + 94 + 42 + 21),       # a unit
+    ("shot", "unit_chosen"),
+    ("tap", 60, 26 + 75),                  # the entry field
+    ("type", "12.5"),
+    ("key", "backspace"),
+    ("type", "75"),
+    ("shot", "typed"),
+    ("softkey", "left"),                   # Clear
+    ("shot", "cleared"),
+    ("tap", 120, 52),
+    ("tap", 120, 26 + 44 + 21),            # back to the first category (length, 9 units)
+    ("tap", 60, 26 + 75),
+    ("type", "-2"),
+    ("shot", "length"),
+    ("drag", 120, 330, 120, 230, 10),      # the result list, past its end: springs back
+    ("wait", 1500),
+    ("shot", "scrolled"),
+    ("drag", 120, 150, 120, 250, 10),      # pulled down past its top: springs back
+    ("wait", 1500),
+    ("shot", "pulled"),
+    ("drag", 120, 300, 120, 5, 12),        # a drag up into the taskbar, above the window
+    ("wait", 1500),
+    ("shot", "dragged_out"),
+    ("rotate", 90),
+    ("wait", 500),
+    ("shot", "landscape"),
+    ("tap", 340, 23),                      # the unit button in landscape
+    ("shot", "landscape_unit_list"),
+    ("softkey", "right"),                  # Exit
+]
+
+
+def log(*args):
+    print(*args, flush=True)
+
+
+def drag_points(x1, y1, x2, y2, n):
+    return [(x1 + (x2 - x1) * i // n, y1 + (y2 - y1) * i // n) for i in range(1, n + 1)]
+
+
+# ---------------------------------------------------------------- the replay side
+
+def replay_script(steps, shot_dir):
+    lines = ["rotate 0",
+             r"reg HKEY_CURRENT_USER\ControlPanel\VibeTonz TouchVibeOn 1",
+             r"reg HKEY_CURRENT_USER\ControlPanel\VibeTonz TouchVibeStrength 2",
+             "start"]
+    for step in steps:
+        kind = step[0]
+        if kind == "shot":
+            lines += [f'shot "{os.path.join(shot_dir, "replay_" + step[1] + ".png")}"', "dump"]
+        elif kind == "tap":
+            lines.append(f"tap {step[1]} {step[2]}")
+        elif kind == "drag":
+            x1, y1, x2, y2, n = step[1:]
+            lines.append(f"down {x1} {y1}")
+            lines += [f"move {x} {y}" for x, y in drag_points(x1, y1, x2, y2, n)]
+            lines.append(f"up {x2} {y2}")
+        elif kind == "type":
+            lines.append(f'type "{step[1]}"')
+        elif kind == "key":
+            lines.append(f"key {step[1]}")
+        elif kind == "wait":
+            lines.append(f"wait {step[1]}")
+        elif kind == "rotate":
+            lines.append(f"rotate {step[1]}")
+        elif kind == "softkey":
+            lines.append(f"softkey {step[1]}")
+        else:
+            raise ValueError(f"unknown step {step}")
+    return "\n".join(lines) + "\n"
+
+
+def parse_dumps(output):
+    """The output's dumps, in order: for each, the visible edit windows' rectangles."""
+    dumps = []
+    for line in output.splitlines():
+        if line.startswith("screen "):
+            dumps.append([])
+        elif line.startswith("window ") and dumps:
+            tokens = shlex.split(line)
+            if len(tokens) >= 7 and tokens[1].lower() == "edit" and tokens[7:8] == ["visible"]:
+                dumps[-1].append(tuple(int(t) for t in tokens[3:7]))
+    return dumps
+
+
+# ---------------------------------------------------------------- the X side
+
+def start_xvfb(work):
+    if not shutil.which("Xvfb"):
+        return None, "Xvfb is not installed"
+    read_fd, write_fd = os.pipe()
+    err = open(os.path.join(work, "xvfb.log"), "wb")
+    proc = subprocess.Popen(["Xvfb", "-displayfd", str(write_fd), "-screen", "0", "800x600x24",
+                             "-nolisten", "tcp", "-noreset"],
+                            pass_fds=(write_fd,), stdout=err, stderr=err)
+    os.close(write_fd)
+    number = b""
+    deadline = time.time() + 20
+    os.set_blocking(read_fd, False)
+    while time.time() < deadline and proc.poll() is None:
+        try:
+            chunk = os.read(read_fd, 16)
+        except BlockingIOError:
+            chunk = None
+        if chunk:
+            number += chunk
+            if number.endswith(b"\n"):
+                break
+        elif chunk == b"":
+            break
+        time.sleep(0.05)
+    os.close(read_fd)
+    if not number.strip().isdigit():
+        proc.kill()
+        proc.wait()
+        with open(os.path.join(work, "xvfb.log"), "rb") as f:
+            why = f.read().decode(errors="replace").strip().splitlines()
+        return None, "Xvfb could not start" + (f": {why[-1]}" if why else "")
+    return (proc, ":" + number.strip().decode()), None
+
+
+def x_env(display, runtime_dir):
+    env = dict(os.environ)
+    env.pop("WAYLAND_DISPLAY", None)
+    env["DISPLAY"] = display
+    env["SDL_VIDEODRIVER"] = "x11"
+    # A private runtime directory: the instance socket of a tavorin the developer runs is
+    # not seen, and this one's is not left behind.
+    env["XDG_RUNTIME_DIR"] = runtime_dir
+    return env
+
+
+def run(cmd, env, timeout=20, check=True):
+    r = subprocess.run(cmd, env=env, stdout=subprocess.PIPE, stderr=subprocess.PIPE,
+                       timeout=timeout)
+    if check and r.returncode != 0:
+        raise RuntimeError(f"{' '.join(cmd)} failed ({r.returncode}): {r.stderr.decode().strip()}")
+    return r.stdout.decode()
+
+
+def find_windows(env, timeout=20, sync=True):
+    cmd = ["xdotool", "search"] + (["--sync"] if sync else []) + ["--name", "^Tavorin$"]
+    r = subprocess.run(cmd, env=env, stdout=subprocess.PIPE, stderr=subprocess.PIPE,
+                       timeout=timeout)
+    return [w for w in r.stdout.decode().split() if w]
+
+
+def geometry(env, wid):
+    values = {}
+    for line in run(["xdotool", "getwindowgeometry", "--shell", wid], env).splitlines():
+        if "=" in line:
+            k, v = line.split("=", 1)
+            values[k] = int(v)
+    return values["X"], values["Y"], values["WIDTH"], values["HEIGHT"]
+
+
+def capture(env, wid, path):
+    run(["xwd", "-silent", "-id", wid, "-out", path], env)
+    return images.read_xwd(path)
+
+
+def settled_capture(env, wid, path):
+    """A capture once the window has stopped changing (two captures alike in a row)."""
+    time.sleep(0.4)
+    last = capture(env, wid, path)
+    for _ in range(10):
+        time.sleep(0.2)
+        now = capture(env, wid, path)
+        if now == last:
+            break
+        last = now
+    return last
+
+
+class Tavorin:
+    def __init__(self, exe, env, work, name="tavorin"):
+        self.log_path = os.path.join(work, name + ".log")
+        self.log_file = open(self.log_path, "wb")
+        self.proc = subprocess.Popen([exe, "--scale", "1"], env=env, stdout=self.log_file,
+                                     stderr=self.log_file)
+
+    def output(self):
+        self.log_file.flush()
+        with open(self.log_path, "rb") as f:
+            return f.read().decode(errors="replace")
+
+    def stop(self):
+        if self.proc.poll() is None:
+            self.proc.send_signal(signal.SIGTERM)
+            try:
+                self.proc.wait(5)
+            except subprocess.TimeoutExpired:
+                self.proc.kill()
+                self.proc.wait()
+
+
+def drive(env, wid, step):
+    """Does one step to the real window, as a user would, with X input events."""
+    kind = step[0]
+    x0, y0, _, _ = geometry(env, wid)
+    if kind == "tap":
+        run(["xdotool", "mousemove", str(x0 + step[1]), str(y0 + step[2]), "click", "1"], env)
+    elif kind == "drag":
+        x1, y1, x2, y2, n = step[1:]
+        cmd = ["xdotool", "mousemove", str(x0 + x1), str(y0 + y1), "mousedown", "1"]
+        for x, y in drag_points(x1, y1, x2, y2, n):
+            cmd += ["mousemove", str(x0 + x), str(y0 + y)]
+        cmd += ["mouseup", "1"]
+        run(cmd, env)
+    elif kind == "type":
+        run(["xdotool", "type", "--delay", "40", step[1]], env)
+    elif kind == "key":
+        run(["xdotool", "key", {"backspace": "BackSpace"}[step[1]]], env)
+    elif kind == "wait":
+        time.sleep(step[1] / 1000.0)
+    elif kind == "rotate":
+        assert step[1] == 90, "the window turns by Ctrl+R, 90 degrees from portrait"
+        run(["xdotool", "key", "ctrl+r"], env)
+    elif kind == "softkey":
+        run(["xdotool", "key", {"left": "F1", "right": "F2"}[step[1]]], env)
+    time.sleep(0.25)
+
+
+# ---------------------------------------------------------------- comparing
+
+def compare(name, sdl, replay, edits, work):
+    """Problems found comparing the window capture with the replay screenshot."""
+    sw, sh, srows = sdl
+    rw, rh, rrows = replay
+    if (sw, sh) != (rw, rh):
+        return [f"{name}: window is {sw}x{sh}, replay screen is {rw}x{rh}"]
+    caret_cols, other = {}, []
+    for y in range(sh):
+        for x in range(sw):
+            if srows[y][x] == rrows[y][x]:
+                continue
+            if y < TASKBAR_HEIGHT and x >= sw - CLOCK_WIDTH:
+                continue
+            edit = next((e for e in edits if e[0] <= x < e[2] and e[1] <= y < e[3]), None)
+            if edit:
+                caret_cols.setdefault(edit, set()).add(x)
+            else:
+                other.append((x, y))
+    problems = []
+    for edit, cols in caret_cols.items():
+        if max(cols) - min(cols) + 1 > 3:
+            problems.append(f"{name}: the entry field {edit} differs in columns "
+                            f"{min(cols)}..{max(cols)}, more than a caret")
+    if other:
+        xs = [p[0] for p in other]
+        ys = [p[1] for p in other]
+        first = ", ".join(f"({x},{y}) window #{srows[y][x]:06x} replay #{rrows[y][x]:06x}"
+                          for x, y in other[:5])
+        problems.append(f"{name}: {len(other)} pixels differ within x {min(xs)}..{max(xs)}, "
+                        f"y {min(ys)}..{max(ys)}; first: {first}")
+    if problems:
+        images.write_png(os.path.join(work, f"sdl_{name}.png"), sw, sh, srows)
+        diff = [[0xFF0000 if srows[y][x] != rrows[y][x] else (srows[y][x] >> 2) & 0x3F3F3F
+                 for x in range(sw)] for y in range(sh)]
+        images.write_png(os.path.join(work, f"diff_{name}.png"), sw, sh, diff)
+    return problems
+
+
+def mode_compare(args, work, env):
+    shots = [s[1] for s in STEPS if s[0] == "shot"]
+    script = replay_script(STEPS, work)
+    with open(os.path.join(work, "steps.replay"), "w") as f:
+        f.write(script)
+    r = subprocess.run([args.replay, "-"], input=script.encode(), stdout=subprocess.PIPE,
+                       stderr=subprocess.PIPE, timeout=120)
+    replay_out = r.stdout.decode(errors="replace")
+    with open(os.path.join(work, "replay.out"), "w") as f:
+        f.write(replay_out + r.stderr.decode(errors="replace"))
+    if r.returncode != 0:
+        log(f"FAIL: tavorin-replay exited with {r.returncode}: {r.stderr.decode().strip()}")
+        return 1
+    dumps = parse_dumps(replay_out)
+    if len(dumps) != len(shots):
+        log(f"FAIL: tavorin-replay printed {len(dumps)} dumps for {len(shots)} shots")
+        return 1
+
+    app = Tavorin(args.tavorin, env, work)
+    problems = []
+    try:
+        wins = find_windows(env)
+        if not wins:
+            log("FAIL: no window titled Tavorin appeared\n" + app.output())
+            return 1
+        wid = wins[0]
+        run(["xdotool", "windowfocus", wid], env, check=False)
+        shot_index = 0
+        for step in STEPS:
+            if step[0] != "shot":
+                drive(env, wid, step)
+                continue
+            name = step[1]
+            sdl = settled_capture(env, wid, os.path.join(work, f"sdl_{name}.xwd"))
+            replay = images.read_png(os.path.join(work, f"replay_{name}.png"))
+            found = compare(name, sdl, replay, dumps[shot_index], work)
+            log(f"{name}: " + ("same" if not found else "DIFFERENT"))
+            problems += found
+            shot_index += 1
+        try:
+            rc = app.proc.wait(10)
+        except subprocess.TimeoutExpired:
+            problems.append("tavorin did not exit after the Exit soft key (F2)")
+        else:
+            if rc != 0:
+                problems.append(f"tavorin exited with {rc} after Exit, not 0")
+    finally:
+        app.stop()
+    for p in problems:
+        log("FAIL: " + p)
+    if problems:
+        log(f"Captures and differences are in {work}\n--- tavorin output ---\n" + app.output())
+        return 1
+    log(f"PASS: {len(shots)} checkpoints alike")
+    return 0
+
+
+def mode_second_instance(args, work, env):
+    first = Tavorin(args.tavorin, env, work, "first")
+    try:
+        if not find_windows(env):
+            log("FAIL: the first tavorin showed no window\n" + first.output())
+            return 1
+        second = Tavorin(args.tavorin, env, work, "second")
+        try:
+            rc = second.proc.wait(15)
+        except subprocess.TimeoutExpired:
+            second.stop()
+            log("FAIL: the second tavorin did not exit while the first ran\n" + second.output())
+            return 1
+        problems = []
+        if rc != 0:
+            problems.append(f"the second tavorin exited with {rc}, not 0: {second.output().strip()}")
+        if first.proc.poll() is not None:
+            problems.append(f"the first tavorin ended ({first.proc.returncode})")
+        count = len(find_windows(env, sync=False))
+        if count != 1:
+            problems.append(f"{count} windows titled Tavorin, not 1")
+        for p in problems:
+            log("FAIL: " + p)
+        if problems:
+            return 1
+        log("PASS: the second tavorin exited with 0 and the first runs on")
+        return 0
+    finally:
+        first.stop()
+
+
+def mode_cli(args, work):
+    problems = []
+    r = subprocess.run([args.tavorin, "--help"], stdout=subprocess.PIPE, stderr=subprocess.PIPE,
+                       timeout=10)
+    if r.returncode != 0 or b"--scale" not in r.stdout:
+        problems.append(f"--help: exit {r.returncode}, output {r.stdout[:80]!r}")
+    r = subprocess.run([args.tavorin, "--bogus"], stdout=subprocess.PIPE, stderr=subprocess.PIPE,
+                       timeout=10)
+    lines = r.stderr.decode().strip().splitlines()
+    if r.returncode != 2 or len(lines) != 1 or "--bogus" not in lines[0]:
+        problems.append(f"a bad option: exit {r.returncode}, message {lines}")
+    env = dict(os.environ)
+    env.pop("DISPLAY", None)
+    env.pop("WAYLAND_DISPLAY", None)
+    r = subprocess.run([args.tavorin], env=env, stdout=subprocess.PIPE, stderr=subprocess.PIPE,
+                       timeout=10)
+    lines = r.stderr.decode().strip().splitlines()
+    if r.returncode != 1 or len(lines) != 1 or "display" not in lines[0]:
+        problems.append(f"no display: exit {r.returncode}, message {lines}")
+    for p in problems:
+        log("FAIL: " + p)
+    if not problems:
+        log("PASS: help, bad option and missing display")
+    return 1 if problems else 0
+
+
+def main():
+    parser = argparse.ArgumentParser()
+    parser.add_argument("--tavorin", required=True)
+    parser.add_argument("--replay")
+    parser.add_argument("--work", required=True)
+    parser.add_argument("--mode", choices=["compare", "second-instance", "cli"], default="compare")
+    args = parser.parse_args()
+    shutil.rmtree(args.work, ignore_errors=True)
+    os.makedirs(args.work)
+    if args.mode == "cli":
+        return mode_cli(args, args.work)
+    for tool in ("xdotool", "xwd"):
+        if not shutil.which(tool):
+            log(f"FAIL: {tool} is not installed (apt-get install xdotool x11-apps)")
+            return 1
+    started, why = start_xvfb(args.work)
+    if not started:
+        log(f"SKIP: {why}")
+        return SKIP
+    xvfb, display = started
+    runtime_dir = tempfile.mkdtemp(prefix="tavorin-e2e-")
+    try:
+        env = x_env(display, runtime_dir)
+        if args.mode == "compare":
+            return mode_compare(args, args.work, env)
+        return mode_second_instance(args, args.work, env)
+    finally:
+        xvfb.terminate()
+        try:
+            xvfb.wait(5)
+        except subprocess.TimeoutExpired:
+            xvfb.kill()
+        shutil.rmtree(runtime_dir, ignore_errors=True)
+
+
+if __name__ == "__main__":
+    sys.exit(main())

@@ -1,0 +1,338 @@
+// Single instance across processes: a second real process found and brought forward
+// through the private socket, stale sockets removed, bad peers dropped, the private
+// directory checked, and the framing of the requests.
+#include "shell_fixture.h"
+
+#include "device/device.h"
+#include "shell/instance_protocol.h"
+#include "user/hooks.h"
+
+#include <cerrno>
+#include <chrono>
+#include <csignal>
+#include <cstdlib>
+#include <filesystem>
+#include <poll.h>
+#include <sys/socket.h>
+#include <sys/stat.h>
+#include <sys/un.h>
+#include <sys/wait.h>
+#include <thread>
+#include <unistd.h>
+
+#include <ostream>
+
+namespace
+{
+
+class InstancesTest : public ShellTest
+{
+  protected:
+    void SetUp() override
+    {
+        ShellTest::SetUp();
+        char szTemplate[] = "/tmp/tavorin-shell-test-XXXXXX";
+        ASSERT_NE(mkdtemp(szTemplate), nullptr);
+        m_runtime = szTemplate;
+        setenv("XDG_RUNTIME_DIR", m_runtime.c_str(), 1);
+        g_host.real_time = true;
+    }
+
+    void TearDown() override
+    {
+        if (m_child > 0)
+        {
+            kill(m_child, SIGKILL);
+            waitpid(m_child, nullptr, 0);
+        }
+        if (m_childOut >= 0)
+            close(m_childOut);
+        ShellTest::TearDown();
+        std::error_code ec;
+        std::filesystem::remove_all(m_runtime, ec);
+    }
+
+    std::string Dir() const { return m_runtime + "/tavorin"; }
+    std::string OwnSocket() const { return Dir() + "/" + std::to_string(getpid()) + ".sock"; }
+
+    // Runs the device for a while in real time.
+    void Pump(int ms)
+    {
+        auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(ms);
+        while (std::chrono::steady_clock::now() < end)
+        {
+            Idle();
+            std::this_thread::sleep_for(std::chrono::milliseconds(2));
+        }
+    }
+
+    void SpawnHelper(const char *cls, const char *title)
+    {
+        int fds[2];
+        ASSERT_EQ(pipe(fds), 0);
+        m_child = fork();
+        ASSERT_GE(m_child, 0);
+        if (m_child == 0)
+        {
+            dup2(fds[1], 1);
+            close(fds[0]);
+            close(fds[1]);
+            execl("/proc/self/exe", "test_shell", "--instance-helper", cls, title, "20", (char *)nullptr);
+            _exit(127);
+        }
+        close(fds[1]);
+        m_childOut = fds[0];
+    }
+
+    // The helper's next line of output; empty when none comes within the time.
+    std::string HelperLine(int ms)
+    {
+        std::string line;
+        auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(ms);
+        while (std::chrono::steady_clock::now() < end)
+        {
+            pollfd pfd = {m_childOut, POLLIN, 0};
+            if (poll(&pfd, 1, 50) <= 0)
+                continue;
+            char c;
+            if (read(m_childOut, &c, 1) != 1)
+                break;
+            if (c == '\n')
+                return line;
+            line += c;
+        }
+        return line;
+    }
+
+    static int Connect(const std::string &path)
+    {
+        int fd = socket(AF_UNIX, SOCK_STREAM, 0);
+        sockaddr_un addr = {};
+        addr.sun_family = AF_UNIX;
+        std::snprintf(addr.sun_path, sizeof addr.sun_path, "%s", path.c_str());
+        if (connect(fd, (sockaddr *)&addr, sizeof addr) != 0)
+        {
+            close(fd);
+            return -1;
+        }
+        return fd;
+    }
+
+    std::string m_runtime;
+    pid_t m_child = -1;
+    int m_childOut = -1;
+};
+
+TEST_F(InstancesTest, AnotherProcessIsFoundAndBroughtForward)
+{
+    StartDevice(0, true);
+    SpawnHelper("TAVORIN", "Tavorin");
+    ASSERT_EQ(HelperLine(10000), "ready");
+
+    HWND hwnd = FindWindowW(u"TAVORIN", u"Tavorin");
+    ASSERT_NE(hwnd, nullptr);
+    EXPECT_EQ(plat::owner_of(hwnd), plat::window_owner::other);
+    EXPECT_EQ(FindWindowW(u"TAVORIN", u"Other"), nullptr) << "the title must match too";
+    EXPECT_EQ(FindWindowW(u"OTHER", u"Tavorin"), nullptr) << "the class must match too";
+
+    EXPECT_TRUE(SetForegroundWindow((HWND)((uintptr_t)hwnd | 1)));
+    EXPECT_EQ(HelperLine(10000), "raised");
+    int status = -1;
+    ASSERT_EQ(waitpid(m_child, &status, 0), m_child);
+    m_child = -1;
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+    EXPECT_NE(std::find(g_host.traces.begin(), g_host.traces.end(), "foreground \"TAVORIN\" \"Tavorin\""),
+              g_host.traces.end());
+}
+
+TEST_F(InstancesTest, StaleSocketIsIgnoredAndRemoved)
+{
+    StartDevice(0, true);
+    std::string stale = Dir() + "/99999999.sock";
+    int fd = socket(AF_UNIX, SOCK_STREAM, 0);
+    sockaddr_un addr = {};
+    addr.sun_family = AF_UNIX;
+    std::snprintf(addr.sun_path, sizeof addr.sun_path, "%s", stale.c_str());
+    ASSERT_EQ(bind(fd, (sockaddr *)&addr, sizeof addr), 0);
+    close(fd); // bound but nobody listens: what a program that died leaves behind
+    std::string plain = Dir() + "/12.sock";
+    FILE *f = std::fopen(plain.c_str(), "w");
+    ASSERT_NE(f, nullptr);
+    std::fclose(f);
+
+    EXPECT_EQ(FindWindowW(u"TAVORIN", u"Tavorin"), nullptr);
+    struct stat st;
+    EXPECT_NE(lstat(stale.c_str(), &st), 0) << "the stale socket is removed";
+    EXPECT_EQ(lstat(plain.c_str(), &st), 0) << "a file that is no socket is left alone";
+    EXPECT_EQ(lstat(OwnSocket().c_str(), &st), 0) << "the device's own socket stays";
+}
+
+std::string Frame(const std::string &payload)
+{
+    uint32_t n = (uint32_t)payload.size();
+    std::string out = {(char)(n & 0xFF), (char)(n >> 8 & 0xFF), (char)(n >> 16 & 0xFF), (char)(n >> 24)};
+    return out + payload;
+}
+
+struct PeerCase
+{
+    const char *name;
+    std::string bytes;
+};
+
+const PeerCase kBadPeers[] = {
+    {"sends nothing", ""},
+    {"length too large", std::string("\xff\xff\xff\xff", 4)},
+    {"zero length", std::string(4, '\0')},
+    {"half a frame", Frame(std::string("find\0A\0B", 8)).substr(0, 8)},
+    {"unknown verb", Frame(std::string("hello\0A\0B", 9))},
+    {"missing field", Frame(std::string("find\0A", 6))},
+    {"extra field", Frame(std::string("find\0A\0B\0C", 10))},
+    {"bytes past the frame", Frame(std::string("find\0A\0B", 8)) + "x"},
+    {"over the limit", Frame(std::string(600, 'x'))},
+};
+
+TEST_F(InstancesTest, BadPeersAreDroppedUnanswered)
+{
+    StartDevice(0, true);
+    CreateProgramWindow(u"Main", 0, 26, 240, 348);
+    for (const PeerCase &c : kBadPeers)
+    {
+        SCOPED_TRACE(c.name);
+        int fd = Connect(OwnSocket());
+        ASSERT_GE(fd, 0);
+        if (!c.bytes.empty())
+            send(fd, c.bytes.data(), c.bytes.size(), MSG_NOSIGNAL);
+        Pump(350);
+        char buf[16];
+        ssize_t n = recv(fd, buf, sizeof buf, MSG_DONTWAIT);
+        EXPECT_TRUE(n == 0 || (n < 0 && errno == ECONNRESET)) << "n " << n << " errno " << errno;
+        close(fd);
+    }
+
+    // The device still answers a proper request.
+    struct
+    {
+        const char *title;
+        const char *reply;
+    } asks[] = {{"Main", "yes"}, {"Nothing", "no"}};
+    for (auto a : asks)
+    {
+        int fd = Connect(OwnSocket());
+        ASSERT_GE(fd, 0);
+        std::string request = plat::encode_instance_request({"find", "ShellTestProgram", a.title});
+        send(fd, request.data(), request.size(), MSG_NOSIGNAL);
+        Pump(150);
+        char buf[32];
+        ssize_t n = recv(fd, buf, sizeof buf, MSG_DONTWAIT);
+        ASSERT_GT(n, 0);
+        std::string reply(buf, (size_t)n);
+        ASSERT_EQ(plat::check_frame(reply, plat::instance_max_reply), plat::frame_state::complete);
+        EXPECT_EQ(plat::frame_payload(reply), a.reply);
+        close(fd);
+    }
+}
+
+struct DirCase
+{
+    const char *name;
+    // Prepares $XDG_RUNTIME_DIR/tavorin before the device starts.
+    void (*prepare)(const std::string &runtime);
+};
+
+// Names the case in test listings instead of dumping its bytes.
+void PrintTo(const DirCase &c, std::ostream *os) { *os << c.name; }
+
+const DirCase kBadDirs[] = {
+    {"open to the group",
+     [](const std::string &r) {
+         mkdir((r + "/tavorin").c_str(), 0700);
+         chmod((r + "/tavorin").c_str(), 0750);
+     }},
+    {"a symbolic link",
+     [](const std::string &r) {
+         mkdir((r + "/elsewhere").c_str(), 0700);
+         symlink((r + "/elsewhere").c_str(), (r + "/tavorin").c_str());
+     }},
+    {"a plain file", [](const std::string &r) { std::fclose(std::fopen((r + "/tavorin").c_str(), "w")); }},
+};
+
+class PrivateDirTest : public InstancesTest, public ::testing::WithParamInterface<DirCase>
+{
+};
+
+TEST_P(PrivateDirTest, DeviceRefusesADirectoryOthersCouldReach)
+{
+    GetParam().prepare(m_runtime);
+    StartDevice(0, true);
+    bool bSaid = false;
+    for (const std::string &line : g_host.debug)
+        bSaid = bSaid || line.find("not a private directory") != std::string::npos;
+    EXPECT_TRUE(bSaid);
+    struct stat st;
+    EXPECT_NE(lstat(OwnSocket().c_str(), &st), 0) << "no socket made";
+    EXPECT_NE(lstat((m_runtime + "/elsewhere/" + std::to_string(getpid()) + ".sock").c_str(), &st), 0);
+    EXPECT_EQ(FindWindowW(u"TAVORIN", u"Tavorin"), nullptr);
+}
+
+INSTANTIATE_TEST_SUITE_P(Directories, PrivateDirTest, ::testing::ValuesIn(kBadDirs),
+                         [](const ::testing::TestParamInfo<DirCase> &info) {
+                             std::string name;
+                             for (const char *p = info.param.name; *p; ++p)
+                                 name += isalnum((unsigned char)*p) ? *p : '_';
+                             return name;
+                         });
+
+TEST_F(InstancesTest, DirectoryIsCreatedPrivate)
+{
+    StartDevice(0, true);
+    struct stat st;
+    ASSERT_EQ(lstat(Dir().c_str(), &st), 0);
+    EXPECT_TRUE(S_ISDIR(st.st_mode));
+    EXPECT_EQ(st.st_mode & 0777, 0700u);
+    ASSERT_EQ(lstat(OwnSocket().c_str(), &st), 0);
+    EXPECT_TRUE(S_ISSOCK(st.st_mode));
+}
+
+struct FrameCase
+{
+    const char *name;
+    std::string bytes;
+    plat::frame_state state;
+};
+
+const FrameCase kFrames[] = {
+    {"empty", "", plat::frame_state::incomplete},
+    {"part of the length", std::string("\x05\x00", 2), plat::frame_state::incomplete},
+    {"part of the payload", Frame("abcde").substr(0, 6), plat::frame_state::incomplete},
+    {"whole", Frame("abcde"), plat::frame_state::complete},
+    {"one byte too many", Frame("abcde") + "f", plat::frame_state::bad},
+    {"zero length", std::string(4, '\0'), plat::frame_state::bad},
+    {"at the limit", Frame(std::string(512, 'a')), plat::frame_state::complete},
+    {"over the limit", Frame(std::string(513, 'a')).substr(0, 4), plat::frame_state::bad},
+};
+
+TEST(InstanceProtocolTest, FramesAreLengthChecked)
+{
+    for (const FrameCase &c : kFrames)
+    {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(plat::check_frame(c.bytes, plat::instance_max_request), c.state);
+    }
+}
+
+TEST(InstanceProtocolTest, RequestsRoundTrip)
+{
+    plat::instance_request in = {"foreground", "TAVORIN", "T\xc3\xa4vorin \"x\""};
+    std::string bytes = plat::encode_instance_request(in);
+    ASSERT_EQ(plat::check_frame(bytes, plat::instance_max_request), plat::frame_state::complete);
+    plat::instance_request out;
+    ASSERT_TRUE(plat::decode_instance_request(bytes, &out));
+    EXPECT_EQ(out.verb, in.verb);
+    EXPECT_EQ(out.class_name, in.class_name);
+    EXPECT_EQ(out.title, in.title);
+    EXPECT_TRUE(plat::encode_instance_request({"find", "A", std::string(600, 'x')}).empty())
+        << "a request over the limit is not made";
+}
+
+} // namespace

@@ -1,0 +1,48 @@
+// A device without shell on a test host with a hand-moved clock, and a window class whose
+// procedure logs every message it gets.
+#pragma once
+
+#include "device/device.h"
+#include "user/hooks.h"
+
+#include <gtest/gtest.h>
+#include <vector>
+
+struct logged {
+    HWND hwnd;
+    UINT message;
+    WPARAM wParam;
+    LPARAM lParam;
+};
+
+class test_host : public plat::host {
+  public:
+    const char *name() const override { return "test"; }
+    uint64_t now_ms() override { return now; }
+    int64_t local_time_s() override { return 0; }
+    void wait(uint64_t deadline) override { now = deadline == no_deadline ? now + 1 : deadline; }
+    void present(const plat::screen_rect *, int) override {}
+    void vibrate(int, int) override {}
+    void debug_line(const std::string &) override {}
+    uint64_t now = 1000;
+};
+
+class UserTest : public ::testing::Test {
+  protected:
+    void SetUp() override;
+    // Leaves no window, focus, capture or input behind for the next test in this process.
+    void TearDown() override;
+    // Creates a window of the logging class.
+    HWND make(int x, int y, int w, int h, HWND parent = nullptr, DWORD style = WS_VISIBLE, DWORD ex = 0);
+    // Takes and dispatches every message there is now; returns them in the order taken.
+    std::vector<MSG> pump();
+    // The logged messages of one kind, in order.
+    std::vector<logged> of(UINT message) const;
+
+    test_host host;
+};
+
+// Everything the logging class's procedure received, and the rcPaint of each WM_PAINT.
+extern std::vector<logged> g_log;
+extern std::vector<std::pair<HWND, RECT>> g_paints;
+extern const WCHAR kLogClass[];
