@@ -11,13 +11,13 @@ namespace replay {
 namespace {
 enum arg_kind { k_text, k_coord, k_count, k_dword, k_rotation, k_key, k_softkey, k_host_file };
 
-struct command_spec {
+struct command_shape {
     std::vector<arg_kind> args;
 };
 
-const std::map<std::string, command_spec> &specs()
+const std::map<std::string, command_shape> &command_shapes()
 {
-    static const std::map<std::string, command_spec> table = {
+    static const std::map<std::string, command_shape> table = {
         {"rotate", {{k_rotation}}},
         {"reg", {{k_text, k_text, k_dword}}},
         {"unreg", {{k_text, k_text}}},
@@ -202,12 +202,12 @@ bool parse_script(std::istream &in, std::vector<command> &out, script_error &err
         }
         if (tokens.empty())
             continue;
-        auto spec = specs().find(tokens[0]);
-        if (spec == specs().end()) {
+        auto shape = command_shapes().find(tokens[0]);
+        if (shape == command_shapes().end()) {
             error = {line_no, "unknown command \"" + tokens[0] + "\""};
             return false;
         }
-        const auto &kinds = spec->second.args;
+        const auto &kinds = shape->second.args;
         if (tokens.size() - 1 != kinds.size()) {
             char buf[160];
             std::snprintf(buf, sizeof buf, "\"%s\" takes %zu argument%s, not %zu", tokens[0].c_str(),

@@ -22,7 +22,7 @@ constexpr int max_field = 65536;
 
 enum class size_mod { none, hh, h, l, ll, z, j, t, big_l };
 
-struct spec {
+struct conversion {
     bool left = false, plus = false, space = false, zero = false, alt = false;
     int width = 0;
     int precision = -1;
@@ -41,7 +41,7 @@ int read_number(const char16_t *&p)
 }
 
 // The flags, width and precision of s as a narrow printf conversion prefix ("%-08.3").
-std::string narrow_prefix(const spec &s, bool with_precision)
+std::string narrow_prefix(const conversion &s, bool with_precision)
 {
     std::string f = "%";
     if (s.left)
@@ -77,7 +77,7 @@ template <typename T> void append_snprintf(std::u16string &out, const std::strin
 }
 
 // Pads text to the field width, on the left unless the "-" flag is given.
-void append_padded(std::u16string &out, const std::u16string &text, const spec &s)
+void append_padded(std::u16string &out, const std::u16string &text, const conversion &s)
 {
     size_t pad = s.width > (int)text.size() ? (size_t)s.width - text.size() : 0;
     if (!s.left)
@@ -96,7 +96,7 @@ std::u16string widen(const char *s, int limit)
     return r;
 }
 
-void format_integer(std::u16string &out, char conv, const spec &s, va_list &ap)
+void format_integer(std::u16string &out, char conv, const conversion &s, va_list &ap)
 {
     bool is_signed = conv == 'd' || conv == 'i';
     std::string fmt = narrow_prefix(s, true);
@@ -127,7 +127,7 @@ void format_integer(std::u16string &out, char conv, const spec &s, va_list &ap)
     }
 }
 
-void format_text(std::u16string &out, const spec &s, bool narrow, va_list &ap)
+void format_text(std::u16string &out, const conversion &s, bool narrow, va_list &ap)
 {
     if (narrow) {
         const char *t = va_arg(ap, const char *);
@@ -168,7 +168,7 @@ std::u16string format_wide(const char16_t *format, va_list args)
             continue;
         }
         const char16_t *start = p++;
-        spec s;
+        conversion s;
         for (;; p++) {
             if (*p == u'-')
                 s.left = true;

@@ -172,6 +172,10 @@ void delete_forward(edit_state &e)
 LRESULT on_char(edit_state &e, WPARAM wParam)
 {
     char16_t ch = (char16_t)wParam;
+    // A host may deliver Ctrl+V as the letter with Ctrl held rather than as its control
+    // character; both mean the same.
+    if (GetKeyState(VK_CONTROL) < 0 && ((ch >= u'a' && ch <= u'z') || (ch >= u'A' && ch <= u'Z')))
+        ch = (char16_t)(ch & 0x1F);
     switch (ch) {
     case 8: backspace(e); return 0;
     case 3: copy_selection(e); return 0;                         // Ctrl+C

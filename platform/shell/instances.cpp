@@ -123,11 +123,12 @@ bool same_user(int fd)
            cred.uid == geteuid();
 }
 
-// A top-level window of this device itself (stand-ins for other devices' windows excluded).
+// A top-level window of the program running on this device (the shell's own windows and
+// stand-ins for other devices' windows are not offered).
 HWND local_window(const std::u16string &class_name, const std::u16string &title)
 {
     for (HWND h : top_level_windows())
-        if (owner_of(h) != window_owner::other && window_class_name(h) == class_name && window_title(h) == title)
+        if (owner_of(h) == window_owner::program && window_class_name(h) == class_name && window_title(h) == title)
             return h;
     return nullptr;
 }

@@ -5,7 +5,8 @@
 // the second the right one; further buttons are not shown. Between them sits the input
 // panel's button, a small keyboard that raises or lowers the panel. Tapping an enabled soft
 // key posts WM_COMMAND (the command id, lParam the menu bar) to the owner window. The device
-// keeps a bar of its own without soft keys, shown when no program bar is in front of it.
+// keeps a bar of its own without soft keys, shown when no program bar is in front of it. A
+// program bar whose owner window is gone is removed.
 // Pop-up menus and button images are not supported.
 #include "shell/shell.h"
 #include "shell/shell_internal.h"
@@ -16,6 +17,7 @@
 
 #include <cstring>
 #include <map>
+#include <vector>
 
 namespace plat {
 
@@ -248,6 +250,16 @@ HWND front_bar()
 } // namespace
 
 HWND create_device_menu_bar() { return create_bar(menu_bar()); }
+
+void prune_menu_bars()
+{
+    std::vector<HWND> orphans;
+    for (auto &entry : bars)
+        if (entry.second.owner && !IsWindow(entry.second.owner))
+            orphans.push_back(entry.first);
+    for (HWND h : orphans)
+        DestroyWindow(h);
+}
 
 void place_menu_bars()
 {

@@ -28,6 +28,8 @@ HWND create_device_menu_bar();
 
 // Places every menu bar at the bottom of the current screen.
 void place_menu_bars();
+// Removes the menu bars whose owner window no longer exists.
+void prune_menu_bars();
 
 // The input panel: raised or lowered at once, with the work area and the broadcast of
 // WM_SETTINGCHANGE (SPI_SETSIPINFO) that follow a change; toggled by the menu bar's button.

@@ -1,7 +1,8 @@
 // The taskbar: the shell's strip across the top of the screen, 26 pixels high, showing the
 // title of the program window in front at the left and the time (HH:MM, from the device's
 // wall clock) at the right over a dark gradient. It repaints when the window in front or
-// its title changes and when the minute changes. Its second timer drives the polling of the
+// its title changes and when the minute changes; such a change also lets the menu bars of
+// windows that are gone be removed. Its second timer drives the polling of the
 // single-instance socket when the device shares instances. It takes no input.
 #include "shell/shell_internal.h"
 
@@ -107,6 +108,9 @@ HWND create_taskbar()
         set_foreground_changed_hook([]() {
             if (the_taskbar)
                 InvalidateRect(the_taskbar, nullptr, FALSE);
+            // The window in front went away or changed: a bar it left behind goes too, once
+            // the window manager is done with the change.
+            on_idle(prune_menu_bars);
         });
     }
     return the_taskbar;

@@ -151,6 +151,7 @@ void EditTest::Type(const std::string &keys)
         case '}': plat::input_key(VK_RIGHT, 0); break;
         case '~': plat::input_key(VK_DELETE, 0); break;
         case '^': plat::input_key('V', 22, true); break;
+        case '|': plat::input_key('V', u'v', true); break;
         default: plat::input_key(KeyOf(c), (char16_t)c, false, c >= 'A' && c <= 'Z'); break;
         }
         Idle();

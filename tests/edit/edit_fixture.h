@@ -31,7 +31,8 @@ class EditTest : public ::testing::Test
     HWND CreateEdit(DWORD style, int limit = 0);
 
     // Keys as a user types them: digits, letters, '.', '-' and ' ' type themselves; '\b' is
-    // backspace, '<' Home, '>' End, '{' left, '}' right, '~' Delete and '^' Ctrl+V.
+    // backspace, '<' Home, '>' End, '{' left, '}' right, '~' Delete, '^' Ctrl+V as its
+    // control character and '|' Ctrl+V as the letter with Ctrl held.
     void Type(const std::string &keys);
     void Idle();
     void Advance(int ms);

@@ -47,6 +47,7 @@ const KeyCase kKeyCases[] = {
     {"paste at the limit adds nothing", ES_NUMBER, 8, "", "9", "12345678^", "12345678", 8},
     {"paste at the caret", ES_NUMBER, 0, "", "55", "12{^", "1552", 3},
     {"paste takes the first line", 0, 0, "", "12\r\n34", "^", "12", 2},
+    {"ctrl held with the letter v pastes", 0, 0, "", "34", "1|", "134", 3},
     {"empty clipboard", ES_NUMBER, 0, "", "", "1^", "1", 1},
 };
 

@@ -20,7 +20,7 @@ uint32_t PixelOf(const plat::decoded_png &png, int x, int y)
 
 struct DecodeCase {
     const char *what;
-    test::png_spec spec;
+    test::png_picture picture;
     bool has_alpha;
     uint32_t first, last; // premultiplied ARGB of the first and last pixel
 };
@@ -28,17 +28,17 @@ struct DecodeCase {
 std::vector<DecodeCase> DecodeCases()
 {
     std::vector<DecodeCase> cases;
-    test::png_spec rgb;
+    test::png_picture rgb;
     rgb.color_type = PNG_COLOR_TYPE_RGB;
     rgb.samples = {255, 0, 0, 0, 255, 0, 0, 0, 255, 10, 20, 30};
     cases.push_back({"RGB", rgb, false, 0xFFFF0000, 0xFF0A141E});
 
-    test::png_spec rgba;
+    test::png_picture rgba;
     rgba.color_type = PNG_COLOR_TYPE_RGB_ALPHA;
     rgba.samples = {255, 255, 255, 128, 0, 0, 0, 0, 0, 0, 0, 255, 200, 100, 50, 0};
     cases.push_back({"RGBA premultiplied", rgba, true, 0x80808080, 0x00000000});
 
-    test::png_spec palette;
+    test::png_picture palette;
     palette.color_type = PNG_COLOR_TYPE_PALETTE;
     palette.bit_depth = 2;
     palette.palette = {255, 0, 0, 0, 0, 255, 0, 255, 0};
@@ -46,18 +46,18 @@ std::vector<DecodeCase> DecodeCases()
     palette.samples = {0x10, 0x20}; // row 0: entries 0, 1; row 1: entries 0, 2
     cases.push_back({"palette with transparency", palette, true, 0xFFFF0000, 0xFF00FF00});
 
-    test::png_spec grey;
+    test::png_picture grey;
     grey.color_type = PNG_COLOR_TYPE_GRAY;
     grey.bit_depth = 1;
     grey.samples = {0x80, 0x40}; // white black / black white
     cases.push_back({"1-bit grey", grey, false, 0xFFFFFFFF, 0xFFFFFFFF});
 
-    test::png_spec grey_alpha;
+    test::png_picture grey_alpha;
     grey_alpha.color_type = PNG_COLOR_TYPE_GRAY_ALPHA;
     grey_alpha.samples = {200, 255, 0, 0, 0, 0, 100, 51};
     cases.push_back({"grey with alpha", grey_alpha, true, 0xFFC8C8C8, 0x33141414});
 
-    test::png_spec deep;
+    test::png_picture deep;
     deep.color_type = PNG_COLOR_TYPE_RGB;
     deep.bit_depth = 16;
     deep.samples = std::vector<uint8_t>(24, 0);
@@ -65,7 +65,7 @@ std::vector<DecodeCase> DecodeCases()
     deep.samples[22] = 0x80, deep.samples[23] = 0x80; // last blue 0x8080
     cases.push_back({"16-bit RGB", deep, false, 0xFFFF0000, 0xFF000080});
 
-    test::png_spec interlaced;
+    test::png_picture interlaced;
     interlaced.width = 9;
     interlaced.height = 9;
     interlaced.interlaced = true;
@@ -82,22 +82,22 @@ std::vector<DecodeCase> DecodeCases()
 TEST(DecodePng, EveryColourType)
 {
     for (const DecodeCase &c : DecodeCases()) {
-        std::string bytes = test::encode_png(c.spec);
+        std::string bytes = test::encode_png(c.picture);
         plat::decoded_png png;
         ASSERT_TRUE(plat::decode_png(reinterpret_cast<const uint8_t *>(bytes.data()), bytes.size(), &png))
             << c.what;
-        EXPECT_EQ(pixman_image_get_width(png.pixels), c.spec.width) << c.what;
-        EXPECT_EQ(pixman_image_get_height(png.pixels), c.spec.height) << c.what;
+        EXPECT_EQ(pixman_image_get_width(png.pixels), c.picture.width) << c.what;
+        EXPECT_EQ(pixman_image_get_height(png.pixels), c.picture.height) << c.what;
         EXPECT_EQ(png.has_alpha, c.has_alpha) << c.what;
         EXPECT_EQ(PixelOf(png, 0, 0), c.first) << c.what;
-        EXPECT_EQ(PixelOf(png, c.spec.width - 1, c.spec.height - 1), c.last) << c.what;
+        EXPECT_EQ(PixelOf(png, c.picture.width - 1, c.picture.height - 1), c.last) << c.what;
         pixman_image_unref(png.pixels);
     }
 }
 
 std::string SmallRgb()
 {
-    test::png_spec s;
+    test::png_picture s;
     s.width = 16;
     s.height = 16;
     s.samples = std::vector<uint8_t>(16 * 16 * 3, 0x55);
@@ -109,7 +109,7 @@ TEST(DecodePng, BadDataGivesNoImage)
     std::string good = SmallRgb();
     std::string crc = good;
     crc[good.size() / 2] ^= 0x5A; // inside the image data: CRC and zlib both break
-    test::png_spec huge;
+    test::png_picture huge;
     huge.width = 5000;
     huge.height = 1;
     huge.color_type = PNG_COLOR_TYPE_GRAY;
@@ -129,6 +129,43 @@ TEST(DecodePng, BadDataGivesNoImage)
             << in.first;
         EXPECT_EQ(png.pixels, nullptr) << in.first;
     }
+}
+
+TEST(DecodePng, DamagedFilesNeverCrash)
+{
+    // Deterministic damage to every part of a valid file: flipped bytes, then cuts. Each
+    // attempt either decodes to an image of the original size or fails cleanly.
+    test::png_picture s;
+    s.width = 9;
+    s.height = 7;
+    s.interlaced = true;
+    s.color_type = PNG_COLOR_TYPE_PALETTE;
+    s.palette = {0, 0, 0, 255, 255, 255, 10, 200, 30};
+    s.palette_alpha = {128};
+    for (int i = 0; i < 9 * 7; i++)
+        s.samples.push_back((uint8_t)(i % 3));
+    const std::string good = test::encode_png(s);
+    uint32_t seed = 12345;
+    auto next = [&seed]() { return seed = seed * 1103515245u + 12345u; };
+    int decoded = 0;
+    for (int round = 0; round < 2000; round++) {
+        std::string bad = good;
+        int flips = 1 + (int)(next() % 4);
+        for (int f = 0; f < flips; f++)
+            bad[next() % bad.size()] ^= (char)(1 + next() % 255);
+        if (round % 5 == 0)
+            bad.resize(next() % bad.size());
+        plat::decoded_png png;
+        if (plat::decode_png(reinterpret_cast<const uint8_t *>(bad.data()), bad.size(), &png)) {
+            EXPECT_LE(pixman_image_get_width(png.pixels), (int)plat::image_max_side);
+            EXPECT_LE(pixman_image_get_height(png.pixels), (int)plat::image_max_side);
+            pixman_image_unref(png.pixels);
+            decoded++;
+        } else {
+            EXPECT_EQ(png.pixels, nullptr);
+        }
+    }
+    EXPECT_LT(decoded, 2000); // the damage was noticed at least sometimes
 }
 
 class FactoryTest : public ::testing::Test {
@@ -152,7 +189,7 @@ class FactoryTest : public ::testing::Test {
 
 TEST_F(FactoryTest, ImageFromDeviceFile)
 {
-    test::png_spec s;
+    test::png_picture s;
     s.width = 50;
     s.height = 30;
     s.color_type = PNG_COLOR_TYPE_RGB_ALPHA;

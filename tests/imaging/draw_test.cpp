@@ -16,7 +16,7 @@ namespace {
 // A w x h RGB or RGBA image whose pixel (x, y) is colour(x, y) as 0xAARRGGBB.
 template <typename F> std::string MakePng(int w, int h, bool alpha, F colour)
 {
-    test::png_spec s;
+    test::png_picture s;
     s.width = w;
     s.height = h;
     s.color_type = alpha ? PNG_COLOR_TYPE_RGB_ALPHA : PNG_COLOR_TYPE_RGB;
@@ -198,6 +198,13 @@ TEST_F(DrawTest, EdgeCasesDrawNothingAndNeverCrash)
     RECT dst = {0, 0, 4, 4};
     EXPECT_EQ(image_->Draw(nullptr, &dst, nullptr), E_INVALIDARG);
     EXPECT_EQ(image_->Draw(reinterpret_cast<HDC>(0x1234), &dst, nullptr), E_INVALIDARG);
+    HDC bare = CreateCompatibleDC(nullptr); // holds only the stock bitmap
+    HRESULT bare_hr = image_->Draw(bare, &dst, nullptr);
+    EXPECT_TRUE(bare_hr == S_OK || bare_hr == E_INVALIDARG);
+    DeleteDC(bare);
+    HBRUSH brush = CreateSolidBrush(RGB(1, 2, 3)); // not a DC
+    EXPECT_EQ(image_->Draw(reinterpret_cast<HDC>(brush), &dst, nullptr), E_INVALIDARG);
+    DeleteObject(brush);
     // Mostly or wholly outside the bitmap, and very large: only the visible part is drawn.
     RECT partly = {50, 50, 70, 70};
     EXPECT_EQ(image_->Draw(dc_, &partly, nullptr), S_OK);

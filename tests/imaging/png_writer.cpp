@@ -38,7 +38,7 @@ int channels(int color_type)
 
 } // namespace
 
-std::string encode_png(const png_spec &spec)
+std::string encode_png(const png_picture &picture)
 {
     std::string out;
     png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
@@ -48,23 +48,23 @@ std::string encode_png(const png_spec &spec)
         throw std::runtime_error("cannot write the test PNG");
     }
     png_set_write_fn(png, &out, append, flush);
-    png_set_IHDR(png, info, spec.width, spec.height, spec.bit_depth, spec.color_type,
-                 spec.interlaced ? PNG_INTERLACE_ADAM7 : PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT,
+    png_set_IHDR(png, info, picture.width, picture.height, picture.bit_depth, picture.color_type,
+                 picture.interlaced ? PNG_INTERLACE_ADAM7 : PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT,
                  PNG_FILTER_TYPE_DEFAULT);
     std::vector<png_color> palette;
-    for (size_t i = 0; i + 2 < spec.palette.size(); i += 3)
-        palette.push_back({spec.palette[i], spec.palette[i + 1], spec.palette[i + 2]});
+    for (size_t i = 0; i + 2 < picture.palette.size(); i += 3)
+        palette.push_back({picture.palette[i], picture.palette[i + 1], picture.palette[i + 2]});
     if (!palette.empty())
         png_set_PLTE(png, info, palette.data(), (int)palette.size());
-    if (!spec.palette_alpha.empty())
-        png_set_tRNS(png, info, spec.palette_alpha.data(), (int)spec.palette_alpha.size(), nullptr);
+    if (!picture.palette_alpha.empty())
+        png_set_tRNS(png, info, picture.palette_alpha.data(), (int)picture.palette_alpha.size(), nullptr);
     png_write_info(png, info);
-    if (spec.bit_depth == 16)
+    if (picture.bit_depth == 16)
         png_set_swap(png); // the samples below are little-endian 16-bit words
-    size_t row_bytes = ((size_t)spec.width * channels(spec.color_type) * spec.bit_depth + 7) / 8;
+    size_t row_bytes = ((size_t)picture.width * channels(picture.color_type) * picture.bit_depth + 7) / 8;
     std::vector<png_bytep> rows;
-    for (int y = 0; y < spec.height; y++)
-        rows.push_back(const_cast<png_bytep>(spec.samples.data() + y * row_bytes));
+    for (int y = 0; y < picture.height; y++)
+        rows.push_back(const_cast<png_bytep>(picture.samples.data() + y * row_bytes));
     png_write_image(png, rows.data());
     png_write_end(png, nullptr);
     png_destroy_write_struct(&png, &info);

@@ -10,7 +10,7 @@
 
 namespace test {
 
-struct png_spec {
+struct png_picture {
     int width = 2, height = 2;
     int color_type = 2; // PNG_COLOR_TYPE_RGB
     int bit_depth = 8;
@@ -20,8 +20,8 @@ struct png_spec {
     std::vector<uint8_t> palette_alpha;  // tRNS alpha per palette entry
 };
 
-// The PNG file bytes for spec.
-std::string encode_png(const png_spec &spec);
+// The PNG file bytes for picture.
+std::string encode_png(const png_picture &picture);
 
 class device_fixture_host : public plat::host {
   public:

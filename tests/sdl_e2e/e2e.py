@@ -50,10 +50,10 @@ STEPS = [
     ("softkey", "left"),                   # Clear
     ("shot", "cleared"),
     ("tap", 120, 52),
-    ("tap", 120, 26 + 44 + 21),            # back to the first category (length, 9 units)
+    ("tap", 120, 26 + 44 + 3 * 42 + 21),   # the fourth category (volume, 9 units: it scrolls)
     ("tap", 60, 26 + 75),
     ("type", "-2"),
-    ("shot", "length"),
+    ("shot", "volume"),
     ("drag", 120, 330, 120, 230, 10),      # the result list, past its end: springs back
     ("wait", 1500),
     ("shot", "scrolled"),
@@ -66,7 +66,7 @@ STEPS = [
     ("rotate", 90),
     ("wait", 500),
     ("shot", "landscape"),
-    ("tap", 340, 23),                      # the unit button in landscape
+    ("tap", 340, 26 + 23),                 # the unit button in landscape
     ("shot", "landscape_unit_list"),
     ("softkey", "right"),                  # Exit
 ]
@@ -162,8 +162,17 @@ def start_xvfb(work):
     return (proc, ":" + number.strip().decode()), None
 
 
+def sanitizer_env(env):
+    """Under the sanitizer build, leaks inside libdbus (SDL never shuts it down) are not
+    counted against tavorin."""
+    supp = os.path.join(os.path.dirname(os.path.abspath(__file__)), "lsan.supp")
+    old = env.get("LSAN_OPTIONS", "")
+    env["LSAN_OPTIONS"] = (old + ":" if old else "") + f"suppressions={supp}:print_suppressions=0"
+    return env
+
+
 def x_env(display, runtime_dir):
-    env = dict(os.environ)
+    env = sanitizer_env(dict(os.environ))
     env.pop("WAYLAND_DISPLAY", None)
     env["DISPLAY"] = display
     env["SDL_VIDEODRIVER"] = "x11"
@@ -251,7 +260,7 @@ def drive(env, wid, step):
         cmd += ["mouseup", "1"]
         run(cmd, env)
     elif kind == "type":
-        run(["xdotool", "type", "--delay", "40", step[1]], env)
+        run(["xdotool", "type", "--delay", "40", "--", step[1]], env)
     elif kind == "key":
         run(["xdotool", "key", {"backspace": "BackSpace"}[step[1]]], env)
     elif kind == "wait":
@@ -403,7 +412,7 @@ def mode_cli(args, work):
     lines = r.stderr.decode().strip().splitlines()
     if r.returncode != 2 or len(lines) != 1 or "--bogus" not in lines[0]:
         problems.append(f"a bad option: exit {r.returncode}, message {lines}")
-    env = dict(os.environ)
+    env = sanitizer_env(dict(os.environ))
     env.pop("DISPLAY", None)
     env.pop("WAYLAND_DISPLAY", None)
     r = subprocess.run([args.tavorin], env=env, stdout=subprocess.PIPE, stderr=subprocess.PIPE,

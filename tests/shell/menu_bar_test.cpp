@@ -158,6 +158,19 @@ TEST_F(MenuBarTest, DestroyedBarLeavesTheDevicesBar)
     EXPECT_TRUE(Messages(WM_COMMAND).empty()) << "the device's bar has no soft keys";
 }
 
+TEST_F(MenuBarTest, BarGoesWithItsOwner)
+{
+    HWND hwndBar = CreateBar();
+    DestroyWindow(m_hwndMain);
+    m_hwndMain = nullptr;
+    Idle();
+    EXPECT_FALSE(IsWindow(hwndBar));
+    int nBars = 0;
+    for (HWND h : plat::top_level_windows())
+        nBars += plat::window_class_name(h) == u"MenuBar";
+    EXPECT_EQ(nBars, 1) << "the device's own bar stays";
+}
+
 TEST_F(MenuBarTest, RefusesBadCalls)
 {
     struct BadCase
