@@ -8,6 +8,12 @@
 
 static int s_argc;
 static char **s_argv;
+static bench_host *s_pHost;
+
+bench_host &the_bench_host()
+{
+    return *s_pHost;
+}
 
 int main(int argc, char **argv)
 {
@@ -15,6 +21,7 @@ int main(int argc, char **argv)
     s_argv = argv;
     benchmark::Initialize(&s_argc, s_argv);
     bench_host host([] { benchmark::RunSpecifiedBenchmarks(); });
+    s_pHost = &host;
     plat::device_options options;
     options.default_vibration_settings = true;
     const char *files = std::getenv("TAVORIN_DEVICE_FILES");

@@ -265,7 +265,7 @@ class runner {
     void probe(const command &cmd, int x, int y)
     {
         int w = plat::screen_width(), h = plat::screen_height();
-        if (x >= w || y >= h) {
+        if (x < 0 || y < 0 || x >= w || y >= h) {
             char buf[120];
             std::snprintf(buf, sizeof buf, "the point %d %d lies outside the %d x %d screen", x, y, w, h);
             fail(cmd, buf);

@@ -86,13 +86,17 @@ bool check_arg(arg_kind kind, const std::string &arg, command &cmd, std::string 
     switch (kind) {
     case k_text:
         return true;
-    case k_coord:
-        if (!parse_decimal(arg, 32767, v)) {
-            error = "\"" + arg + "\" is not a coordinate (a whole number from 0 to 32767)";
+    case k_coord: {
+        // Stylus points may lie off the screen (a drag that leaves an interactive host's
+        // window does), so coordinates are signed.
+        bool negative = !arg.empty() && arg[0] == '-';
+        if (!parse_decimal(negative ? arg.substr(1) : arg, negative ? 32768 : 32767, v)) {
+            error = "\"" + arg + "\" is not a coordinate (a whole number from -32768 to 32767)";
             return false;
         }
-        cmd.numbers.push_back(v);
+        cmd.numbers.push_back(negative ? -v : v);
         return true;
+    }
     case k_count:
         if (!parse_decimal(arg, 100000000, v)) {
             error = "\"" + arg + "\" is not a count (a whole number from 0 to 100000000)";

@@ -231,6 +231,17 @@ void sdl_host::fit_window_to_screen()
     shown_w_ = sw;
     shown_h_ = sh;
     SDL_SetWindowSize(window_, sw * scale_, sh * scale_);
+    // A turned window grows in the other direction; keep it on its display when it fits.
+    SDL_Rect usable;
+    int display = SDL_GetWindowDisplayIndex(window_);
+    if (display >= 0 && SDL_GetDisplayUsableBounds(display, &usable) == 0) {
+        int x = 0, y = 0;
+        SDL_GetWindowPosition(window_, &x, &y);
+        int nx = std::max(usable.x, std::min(x, usable.x + usable.w - sw * scale_));
+        int ny = std::max(usable.y, std::min(y, usable.y + usable.h - sh * scale_));
+        if (nx != x || ny != y)
+            SDL_SetWindowPosition(window_, nx, ny);
+    }
     mark_all();
 }
 

@@ -79,6 +79,12 @@ std::u16string to_utf16(const std::string &s)
             else
                 c = (c << 6) | (t & 0x3F);
         }
+        // An overlong form (a character written with more bytes than it needs, such as
+        // C0 8A for a line feed) is not UTF-8: accepting it would let a file smuggle line
+        // ends, quotes or backslashes past anything that checks the bytes.
+        static const uint32_t shortest[] = {0, 0x80, 0x800, 0x10000};
+        if (ok && c < shortest[extra])
+            ok = false;
         if (!ok) {
             // A broken sequence counts as one replacement character for its lead byte.
             out += u'\uFFFD';

@@ -8,7 +8,7 @@
 // (a program that died) are removed. Requests are length-prefixed and length-checked; only
 // processes of the same user are answered (SO_PEERCRED); a peer that sends garbage, too
 // much or nothing within 200 ms is dropped. No thread: the listening socket is polled,
-// never blocking, from the taskbar's 50 ms timer on the device's own thread. Nothing is
+// never blocking, from the taskbar's 200 ms timer on the device's own thread. Nothing is
 // written outside the runtime directory.
 #include "shell/shell.h"
 #include "shell/instance_protocol.h"
@@ -38,7 +38,7 @@ namespace {
 using clock_type = std::chrono::steady_clock;
 constexpr auto peer_timeout = std::chrono::milliseconds(200);
 constexpr auto ask_timeout = std::chrono::milliseconds(750);
-constexpr UINT poll_period_ms = 50;
+constexpr UINT poll_period_ms = 200;
 constexpr size_t max_peers = 8;
 
 struct peer {

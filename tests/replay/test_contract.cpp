@@ -127,10 +127,12 @@ TEST(ReplayContract, ProbePrintsTheScreenPixel)
 
 TEST(ReplayContract, AProbeOutsideTheScreenIsAWrongScript)
 {
-    result r = replay("start\nprobe 240 10\ndump\n");
-    EXPECT_EQ(r.status, 2);
-    EXPECT_NE(r.err.find("line 2:"), std::string::npos) << r.err;
-    EXPECT_TRUE(with_prefix(r, "screen").empty()); // nothing after the bad line ran
+    for (const char *point : {"240 10", "10 400", "-1 0", "0 -1"}) {
+        result r = replay(std::string("start\nprobe ") + point + "\ndump\n");
+        EXPECT_EQ(r.status, 2) << point;
+        EXPECT_NE(r.err.find("line 2:"), std::string::npos) << r.err;
+        EXPECT_TRUE(with_prefix(r, "screen").empty()); // nothing after the bad line ran
+    }
 }
 
 TEST(ReplayContract, DumpListsTheScreenWindowsAndTheMainWindowsTexts)

@@ -49,7 +49,7 @@ TEST(ReplayScript, AWrongScriptStopsBeforeRunningAndNamesTheLine)
         {"start\nfly 1 2\n", 2, "unknown command \"fly\""},
         {"# comment\n\ntap 1\n", 3, "takes 2 arguments, not 1"},
         {"dump extra\n", 1, "takes 0 arguments, not 1"},
-        {"tap -1 5\n", 1, "not a coordinate"},
+        {"tap -32769 5\n", 1, "not a coordinate"},
         {"tap 1 x\n", 1, "not a coordinate"},
         {"rotate 45\n", 1, "not an orientation"},
         {"wait soon\n", 1, "not a count"},
@@ -76,14 +76,14 @@ TEST(ReplayScript, AWrongScriptStopsBeforeRunningAndNamesTheLine)
 TEST(ReplayScript, GoodArgumentsAreAccepted)
 {
     const char *script = "rotate 270\nreg K N 0xFFFFFFFF\nreg K N 4294967295\nunreg K N\nwait 0\n"
-                         "drag 0 0 10 10 0\ntype \"12.5 -x\"\nkey end\nsoftkey left\nprobe 0 0\n";
+                         "drag 0 0 10 -10 0\ntype \"12.5 -x\"\nkey end\nsoftkey left\nprobe 0 0\n";
     std::istringstream in(script);
     std::vector<replay::command> cmds;
     replay::script_error error;
     ASSERT_TRUE(replay::parse_script(in, cmds, error)) << error.line << ": " << error.message;
     ASSERT_EQ(cmds.size(), 10u);
     EXPECT_EQ(cmds[1].numbers, std::vector<int64_t>{0xFFFFFFFFll});
-    EXPECT_EQ(cmds[5].numbers, (std::vector<int64_t>{0, 0, 10, 10, 0}));
+    EXPECT_EQ(cmds[5].numbers, (std::vector<int64_t>{0, 0, 10, -10, 0}));
     EXPECT_EQ(cmds[6].args, std::vector<std::string>{"12.5 -x"});
     EXPECT_EQ(cmds[9].line, 10);
 }

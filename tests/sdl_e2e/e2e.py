@@ -5,6 +5,8 @@ compare          drives tavorin with real input events (xdotool) through a list 
                  captures its window (xwd) at checkpoints and compares each capture with
                  tavorin-replay's screenshot for the same steps. Pixels may differ only in
                  the taskbar's clock and where the entry field's blinking caret is.
+                 With --scale 2, a shorter walk in a window at twice the size, whose
+                 captures must be made of uniform 2 x 2 blocks.
 second-instance  a second tavorin started while one runs exits with 0 and opens no window.
 cli              --help, a bad option and a missing display, without an X server.
 
@@ -29,8 +31,8 @@ TASKBAR_HEIGHT = 26
 # clock and the replay device's fixed one.
 CLOCK_WIDTH = 64
 
-# What the user does. Coordinates are device screen pixels (the window is at scale 1).
-# "shot" names a checkpoint compared between the two hosts.
+# What the user does. Coordinates are device screen pixels; drive() turns them into window
+# pixels at the window's scale. "shot" names a checkpoint compared between the two hosts.
 STEPS = [
     ("shot", "start"),
     ("tap", 120, 52),                      # the category button opens the category list
@@ -69,6 +71,20 @@ STEPS = [
     ("tap", 340, 26 + 23),                 # the unit button in landscape
     ("shot", "landscape_unit_list"),
     ("softkey", "right"),                  # Exit
+]
+
+# A shorter walk with the window at scale 2: every device pixel must be a 2 x 2 block, and
+# taps must land where they would at scale 1.
+STEPS_SCALE2 = [
+    ("shot", "start"),
+    ("tap", 120, 52),
+    ("tap", 120, 26 + 44 + 42 + 21),
+    ("tap", 190, 26 + 76),
+    ("shot", "unit_list"),
+    ("rotate", 90),
+    ("wait", 500),
+    ("shot", "landscape"),
+    ("softkey", "right"),
 ]
 
 
@@ -133,7 +149,7 @@ def start_xvfb(work):
         return None, "Xvfb is not installed"
     read_fd, write_fd = os.pipe()
     err = open(os.path.join(work, "xvfb.log"), "wb")
-    proc = subprocess.Popen(["Xvfb", "-displayfd", str(write_fd), "-screen", "0", "800x600x24",
+    proc = subprocess.Popen(["Xvfb", "-displayfd", str(write_fd), "-screen", "0", "1024x900x24",
                              "-nolisten", "tcp", "-noreset"],
                             pass_fds=(write_fd,), stdout=err, stderr=err)
     os.close(write_fd)
@@ -225,10 +241,10 @@ def settled_capture(env, wid, path):
 
 
 class Tavorin:
-    def __init__(self, exe, env, work, name="tavorin"):
+    def __init__(self, exe, env, work, name="tavorin", scale=1):
         self.log_path = os.path.join(work, name + ".log")
         self.log_file = open(self.log_path, "wb")
-        self.proc = subprocess.Popen([exe, "--scale", "1"], env=env, stdout=self.log_file,
+        self.proc = subprocess.Popen([exe, "--scale", str(scale)], env=env, stdout=self.log_file,
                                      stderr=self.log_file)
 
     def output(self):
@@ -246,17 +262,22 @@ class Tavorin:
                 self.proc.wait()
 
 
-def drive(env, wid, step):
-    """Does one step to the real window, as a user would, with X input events."""
+def drive(env, wid, step, scale):
+    """Does one step to the real window, as a user would, with X input events. A device
+    point is aimed at the middle of its block of window pixels."""
     kind = step[0]
     x0, y0, _, _ = geometry(env, wid)
+
+    def at(x, y):
+        return [str(x0 + x * scale + scale // 2), str(y0 + y * scale + scale // 2)]
+
     if kind == "tap":
-        run(["xdotool", "mousemove", str(x0 + step[1]), str(y0 + step[2]), "click", "1"], env)
+        run(["xdotool", "mousemove"] + at(step[1], step[2]) + ["click", "1"], env)
     elif kind == "drag":
         x1, y1, x2, y2, n = step[1:]
-        cmd = ["xdotool", "mousemove", str(x0 + x1), str(y0 + y1), "mousedown", "1"]
+        cmd = ["xdotool", "mousemove"] + at(x1, y1) + ["mousedown", "1"]
         for x, y in drag_points(x1, y1, x2, y2, n):
-            cmd += ["mousemove", str(x0 + x), str(y0 + y)]
+            cmd += ["mousemove"] + at(x, y)
         cmd += ["mouseup", "1"]
         run(cmd, env)
     elif kind == "type":
@@ -274,6 +295,24 @@ def drive(env, wid, step):
 
 
 # ---------------------------------------------------------------- comparing
+
+def shrink(name, capture, scale):
+    """The device screen a window capture at this scale shows, and the problems found:
+    every device pixel must be a uniform scale x scale block."""
+    w, h, rows = capture
+    if scale == 1:
+        return capture, []
+    if w % scale or h % scale:
+        return capture, [f"{name}: window {w}x{h} is not a multiple of the scale {scale}"]
+    blurred = 0
+    for y in range(h):
+        base = rows[y - y % scale]
+        row = rows[y]
+        blurred += sum(1 for x in range(w) if row[x] != base[x - x % scale])
+    small = [rows[y][::scale] for y in range(0, h, scale)]
+    problems = [f"{name}: {blurred} window pixels differ from their block's corner"] if blurred else []
+    return (w // scale, h // scale, small), problems
+
 
 def compare(name, sdl, replay, edits, work):
     """Problems found comparing the window capture with the replay screenshot."""
@@ -314,8 +353,9 @@ def compare(name, sdl, replay, edits, work):
 
 
 def mode_compare(args, work, env):
-    shots = [s[1] for s in STEPS if s[0] == "shot"]
-    script = replay_script(STEPS, work)
+    steps = STEPS if args.scale == 1 else STEPS_SCALE2
+    shots = [s[1] for s in steps if s[0] == "shot"]
+    script = replay_script(steps, work)
     with open(os.path.join(work, "steps.replay"), "w") as f:
         f.write(script)
     r = subprocess.run([args.replay, "-"], input=script.encode(), stdout=subprocess.PIPE,
@@ -331,7 +371,7 @@ def mode_compare(args, work, env):
         log(f"FAIL: tavorin-replay printed {len(dumps)} dumps for {len(shots)} shots")
         return 1
 
-    app = Tavorin(args.tavorin, env, work)
+    app = Tavorin(args.tavorin, env, work, scale=args.scale)
     problems = []
     try:
         wins = find_windows(env)
@@ -341,14 +381,15 @@ def mode_compare(args, work, env):
         wid = wins[0]
         run(["xdotool", "windowfocus", wid], env, check=False)
         shot_index = 0
-        for step in STEPS:
+        for step in steps:
             if step[0] != "shot":
-                drive(env, wid, step)
+                drive(env, wid, step, args.scale)
                 continue
             name = step[1]
             sdl = settled_capture(env, wid, os.path.join(work, f"sdl_{name}.xwd"))
             replay = images.read_png(os.path.join(work, f"replay_{name}.png"))
-            found = compare(name, sdl, replay, dumps[shot_index], work)
+            sdl, found = shrink(name, sdl, args.scale)
+            found += compare(name, sdl, replay, dumps[shot_index], work)
             log(f"{name}: " + ("same" if not found else "DIFFERENT"))
             problems += found
             shot_index += 1
@@ -433,6 +474,7 @@ def main():
     parser.add_argument("--replay")
     parser.add_argument("--work", required=True)
     parser.add_argument("--mode", choices=["compare", "second-instance", "cli"], default="compare")
+    parser.add_argument("--scale", type=int, choices=[1, 2], default=1)
     args = parser.parse_args()
     shutil.rmtree(args.work, ignore_errors=True)
     os.makedirs(args.work)

@@ -203,7 +203,7 @@ TEST_F(InstancesTest, BadPeersAreDroppedUnanswered)
         ASSERT_GE(fd, 0);
         if (!c.bytes.empty())
             send(fd, c.bytes.data(), c.bytes.size(), MSG_NOSIGNAL);
-        Pump(350);
+        Pump(700); // one poll period of the socket plus the read timeout, with room
         char buf[16];
         ssize_t n = recv(fd, buf, sizeof buf, MSG_DONTWAIT);
         EXPECT_TRUE(n == 0 || (n < 0 && errno == ECONNRESET)) << "n " << n << " errno " << errno;
