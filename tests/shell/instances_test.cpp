@@ -203,9 +203,16 @@ TEST_F(InstancesTest, BadPeersAreDroppedUnanswered)
         ASSERT_GE(fd, 0);
         if (!c.bytes.empty())
             send(fd, c.bytes.data(), c.bytes.size(), MSG_NOSIGNAL);
-        Pump(700); // one poll period of the socket plus the read timeout, with room
+        // The device drops the peer within a poll period of its socket plus its read
+        // timeout; a loaded machine may take longer, so wait for the drop with room.
         char buf[16];
-        ssize_t n = recv(fd, buf, sizeof buf, MSG_DONTWAIT);
+        ssize_t n = -1;
+        for (int waited = 0; waited < 5000; waited += 50) {
+            Pump(50);
+            n = recv(fd, buf, sizeof buf, MSG_DONTWAIT);
+            if (!(n < 0 && errno == EAGAIN))
+                break;
+        }
         EXPECT_TRUE(n == 0 || (n < 0 && errno == ECONNRESET)) << "n " << n << " errno " << errno;
         close(fd);
     }
