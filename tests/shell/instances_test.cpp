@@ -229,9 +229,12 @@ TEST_F(InstancesTest, BadPeersAreDroppedUnanswered)
         ASSERT_GE(fd, 0);
         std::string request = plat::encode_instance_request({"find", "ShellTestProgram", a.title});
         send(fd, request.data(), request.size(), MSG_NOSIGNAL);
-        Pump(150);
         char buf[32];
-        ssize_t n = recv(fd, buf, sizeof buf, MSG_DONTWAIT);
+        ssize_t n = -1;
+        for (int waited = 0; waited < 5000 && n < 0; waited += 50) {
+            Pump(50);
+            n = recv(fd, buf, sizeof buf, MSG_DONTWAIT);
+        }
         ASSERT_GT(n, 0);
         std::string reply(buf, (size_t)n);
         ASSERT_EQ(plat::check_frame(reply, plat::instance_max_reply), plat::frame_state::complete);
