@@ -16,6 +16,7 @@
 #include <algorithm>
 #include <cstring>
 #include <memory>
+#include <unordered_map>
 
 namespace plat {
 
@@ -25,6 +26,15 @@ const WCHAR class_name[] = u"edit";
 
 // The record lives in the window's extra bytes, so subclassing the control keeps it.
 void attach(HWND hwnd, edit_state *e) { SetWindowLongW(hwnd, 0, (LONG_PTR)e); }
+
+// Owns the state of every edit control alive. The window's extra bytes point into it; a
+// control still alive when the process ends (its program never destroyed its windows) is
+// freed with the table rather than lost.
+std::unordered_map<HWND, std::unique_ptr<edit_state>> &live_edits()
+{
+    static std::unordered_map<HWND, std::unique_ptr<edit_state>> table;
+    return table;
+}
 
 DWORD style_of(const edit_state &e) { return (DWORD)GetWindowLongW(e.hwnd, GWL_STYLE); }
 
@@ -263,7 +273,8 @@ LRESULT CALLBACK edit_proc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam)
         auto *cs = (const CREATESTRUCTW *)lParam;
         if (cs && cs->lpszName)
             e->text = cs->lpszName;
-        attach(hwnd, e.release());
+        attach(hwnd, e.get());
+        live_edits()[hwnd] = std::move(e);
         return 0;
     }
     edit_state *e = edit_of(hwnd);
@@ -273,7 +284,7 @@ LRESULT CALLBACK edit_proc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam)
     case WM_DESTROY:
         KillTimer(hwnd, edit_caret_timer);
         attach(hwnd, nullptr);
-        delete e;
+        live_edits().erase(hwnd);
         return 0;
     case WM_SETTEXT: on_settext(*e, (LPCWSTR)lParam); return TRUE;
     case WM_GETTEXT: {
