@@ -3,7 +3,7 @@
 // for), device_run_program (WinMain with the program's instance; the windows created while
 // it runs belong to the program) and device_run_until_idle.
 #include "device/device.h"
-#include "inspector.h"
+#include "device_dump.h"
 #include "user/hooks.h"
 
 #ifdef TAVORIN_HAVE_EDIT

@@ -6,7 +6,7 @@
 #include "replay.h"
 
 #include "device/device.h"
-#include "inspector.h"
+#include "device_dump.h"
 #include "script.h"
 #include "user/hooks.h"
 
