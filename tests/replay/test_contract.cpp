@@ -1,70 +1,31 @@
 // The replay contract end to end: a replay binary around a tiny program of the tests' own,
 // run on small scripts, checked line by line.
+#include "../replay_program/replay_run.h"
+
 #include <gtest/gtest.h>
 
 #include <cstdio>
-#include <fstream>
-#include <sstream>
 #include <string>
-#include <sys/wait.h>
 #include <vector>
 
 namespace {
 
-struct result {
-    int status;
-    std::vector<std::string> lines;
-    std::string err;
-};
+// The runner the program's replay tests use, here around the tiny program's binary.
+using result = ReplayRun;
 
-std::string slurp(const std::string &path)
-{
-    std::ifstream f(path, std::ios::binary);
-    std::ostringstream s;
-    s << f.rdbuf();
-    return s.str();
-}
-
-// Runs the replay binary on a script given as text, in the test's work folder.
-// Each test writes its script under its own name, so tests can run side by side.
 result replay(const std::string &script, const std::string &run = "")
 {
-    std::string dir = WORK_DIR;
-    std::string name = ::testing::UnitTest::GetInstance()->current_test_info()->name() + run;
-    std::string path = dir + "/" + name + ".txt";
-    std::ofstream(path) << script;
-    std::string command = "cd '" + dir + "' && '" TINY_REPLAY "' '" + path + "' 2>'" + path + ".err'";
-    result r;
-    FILE *p = popen(command.c_str(), "r");
-    std::string out;
-    char buf[4096];
-    size_t n;
-    while ((n = fread(buf, 1, sizeof buf, p)) > 0)
-        out.append(buf, n);
-    int status = pclose(p);
-    r.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    std::istringstream lines(out);
-    for (std::string line; std::getline(lines, line);)
-        r.lines.push_back(line);
-    r.err = slurp(path + ".err");
-    return r;
+    return RunReplay(script, run);
 }
 
 bool has_line(const result &r, const std::string &line)
 {
-    for (const std::string &l : r.lines)
-        if (l == line)
-            return true;
-    return false;
+    return r.Has(line);
 }
 
 std::vector<std::string> with_prefix(const result &r, const std::string &prefix)
 {
-    std::vector<std::string> out;
-    for (const std::string &l : r.lines)
-        if (l.rfind(prefix, 0) == 0)
-            out.push_back(l);
-    return out;
+    return r.Starting(prefix);
 }
 
 TEST(ReplayContract, OutputComesInTheOrderThingsHappen)
@@ -180,9 +141,9 @@ TEST(ReplayContract, TheSameScriptGivesTheSameOutputAndTheSameScreenshotBytes)
 {
     const std::string script = "start\ntype 1\nshot same.png\ndump\n";
     result a = replay(script, "first");
-    std::string png_a = slurp(std::string(WORK_DIR) + "/same.png");
+    std::string png_a = ReadFileBytes(a.dir + "/same.png");
     result b = replay(script, "second");
-    std::string png_b = slurp(std::string(WORK_DIR) + "/same.png");
+    std::string png_b = ReadFileBytes(b.dir + "/same.png");
     EXPECT_EQ(a.lines, b.lines);
     ASSERT_GT(png_a.size(), 33u);
     EXPECT_EQ(png_a, png_b);
@@ -205,12 +166,12 @@ TEST(ReplayContract, AShotThatCannotBeWrittenIsAWrongScript)
 
 TEST(ReplayContract, UsageForNoArgumentsOrHelp)
 {
-    FILE *p = popen("'" TINY_REPLAY "' --help", "r");
+    FILE *p = popen("'" TAVORIN_REPLAY "' --help", "r");
     char buf[256] = {};
     size_t n = fread(buf, 1, sizeof buf - 1, p);
     EXPECT_EQ(WEXITSTATUS(pclose(p)), 0);
     EXPECT_EQ(std::string(buf, n).rfind("usage: tavorin-replay SCRIPT", 0), 0u);
-    p = popen("'" TINY_REPLAY "' 2>/dev/null", "r");
+    p = popen("'" TAVORIN_REPLAY "' 2>/dev/null", "r");
     EXPECT_EQ(WEXITSTATUS(pclose(p)), 2);
 }
 
