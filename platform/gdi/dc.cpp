@@ -82,11 +82,12 @@ void destroy_surface_dc(HDC dc)
     gdi::destroy(dc);
 }
 
-bool get_dc_surface(HDC dc, dc_surface *out)
+namespace {
+bool surface_of(HDC dc, dc_surface *out, bool deferred)
 {
     gdi::object *o = gdi::lookup(dc, gdi::kind::dc);
     gdi::target t;
-    if (!o || !out || !gdi::dc_target(*o, true, &t))
+    if (!o || !out || !gdi::dc_target(*o, true, &t, deferred))
         return false;
     out->image = t.image;
     out->origin_x = t.origin_x;
@@ -99,6 +100,25 @@ bool get_dc_surface(HDC dc, dc_surface *out)
                                   (unsigned)pixman_image_get_height(t.image));
     }
     return true;
+}
+} // namespace
+
+bool get_dc_surface(HDC dc, dc_surface *out) { return surface_of(dc, out, false); }
+
+bool get_dc_surface_deferred(HDC dc, dc_surface *out) { return surface_of(dc, out, true); }
+
+void prepare_dc_area(HDC dc, const pixman_region32_t *area, bool overwrite)
+{
+    gdi::object *o = gdi::lookup(dc, gdi::kind::dc);
+    gdi::target t;
+    if (!o || !area || !gdi::dc_target(*o, true, &t, true) || !t.store)
+        return;
+    if (overwrite) {
+        gdi::discard_pending(t, area);
+    } else {
+        const pixman_box32_t *e = pixman_region32_extents(const_cast<pixman_region32_t *>(area));
+        gdi::settle(t, e->x1, e->y1, e->x2, e->y2);
+    }
 }
 
 } // namespace plat

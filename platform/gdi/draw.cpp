@@ -3,12 +3,14 @@
 // horizontal and vertical lines are exact boxes, others follow Bresenham's rounding),
 // BitBlt and StretchBlt with SRCCOPY only (StretchBlt samples the nearest source pixel),
 // GetPixel and SetPixel. Everything respects the DC's clip and the target's bounds; other
-// raster operations are refused.
+// raster operations are refused. Fills into bitmaps may be written late (deferred_fill.cpp),
+// so each call first settles what it reads or blends with and takes back what it overwrites.
 #include "gdi/objects.h"
 #include "gdi/pixels.h"
 
 #include <algorithm>
 #include <cstdlib>
+#include <cstring>
 
 namespace plat::gdi {
 
@@ -24,12 +26,7 @@ void fill_box(const target &t, int x1, int y1, int x2, int y2, COLORREF color)
         return;
     pixman_region32_t r;
     clip_to_rect(t, x1, y1, x2, y2, &r);
-    int n = 0;
-    pixman_box32_t *boxes = pixman_region32_rectangles(&r, &n);
-    if (n > 0) {
-        pixman_color_t pc = to_pixman_color(color);
-        pixman_image_fill_boxes(PIXMAN_OP_SRC, t.image, &pc, n, boxes);
-    }
+    fill_area(t, &r, color);
     pixman_region32_fini(&r);
 }
 
@@ -88,6 +85,11 @@ void draw_line(const target &t, int x0, int y0, int x1, int y1, const pen_data &
     }
     lo = std::max(lo, 0ll);
     hi = std::min(hi, steps);
+    if (w == 1) {
+        // Single pixels are written straight into the image: the fills owed under the
+        // line's box must be there first.
+        settle(t, std::min(x0, x1), std::min(y0, y1), std::max(x0, x1) + 1, std::max(y0, y1) + 1);
+    }
     uint32_t pixel = to_pixel(pen.color);
     for (long long i = lo; i < hi; ++i) {
         long long minor = minor0 + minor_sign * ((2 * i * minor_len + steps - 1) / (2 * steps));
@@ -135,6 +137,46 @@ bool prepare_source(pixman_image_t *src, pixman_image_t *dst, int x, int y, int 
     return true;
 }
 
+// A single source row stretched only downwards (a scroll thumb, a gradient strip): every
+// destination row samples that row at the same columns, so each is a copy of it. Declines
+// (false) what the general nearest sampling must handle: other scalings, a source row or
+// columns off the source image, one image as both, heights where pixman's 16.16 step
+// would round a top row onto the row above.
+bool stretch_one_row(const target &dt, const target &st, int dx, int dy, int w, int h, int sx, int sy, int w_src,
+                     int h_src)
+{
+    if (h_src != 1 || w_src != w || h > 32768 || st.image == dt.image)
+        return false;
+    if (sx < 0 || sy < 0 || (long long)sx + w > pixman_image_get_width(st.image) ||
+        sy >= pixman_image_get_height(st.image))
+        return false;
+    pixman_format_code_t f = pixman_image_get_format(st.image);
+    bool same_32 = f == pixman_image_get_format(dt.image) && PIXMAN_FORMAT_BPP(f) == 32;
+    const char *src_row = (const char *)pixman_image_get_data(st.image) +
+                          (ptrdiff_t)sy * pixman_image_get_stride(st.image);
+    char *dst_base = (char *)pixman_image_get_data(dt.image);
+    int dst_stride = pixman_image_get_stride(dt.image);
+    pixman_region32_t parts;
+    clip_to_rect(dt, dx, dy, clamp_far((long long)dx + w), clamp_far((long long)dy + h), &parts);
+    int n = 0;
+    const pixman_box32_t *boxes = pixman_region32_rectangles(&parts, &n);
+    for (int i = 0; i < n; ++i) {
+        const pixman_box32_t &b = boxes[i];
+        int from = sx + (b.x1 - dx), width = b.x2 - b.x1;
+        for (int y = b.y1; y < b.y2; ++y) {
+            // The rows are short (a thumb is 4 pixels wide): a plain copy of each beats a
+            // blit call per row.
+            if (same_32)
+                std::memcpy(dst_base + (ptrdiff_t)y * dst_stride + (ptrdiff_t)b.x1 * 4, src_row + (ptrdiff_t)from * 4,
+                            (size_t)width * 4);
+            else
+                copy_block(st.image, from, sy, dt.image, b.x1, y, width, 1);
+        }
+    }
+    pixman_region32_fini(&parts);
+    return true;
+}
+
 } // namespace
 
 } // namespace plat::gdi
@@ -150,7 +192,7 @@ int FillRect(HDC hDC, const RECT *lprc, HBRUSH hbr)
     if (br->brush.style == brush_null)
         return 1;
     target t;
-    if (!dc_target(*dc, true, &t))
+    if (!dc_target(*dc, true, &t, true))
         return 0;
     fill_box(t, clamp_far((long long)lprc->left + t.origin_x), clamp_far((long long)lprc->top + t.origin_y),
              clamp_far((long long)lprc->right + t.origin_x), clamp_far((long long)lprc->bottom + t.origin_y),
@@ -180,7 +222,7 @@ BOOL LineTo(HDC hdc, int x, int y)
     if (!pen || pen->pen.style == PS_NULL)
         return TRUE;
     target t;
-    if (!dc_target(*dc, true, &t))
+    if (!dc_target(*dc, true, &t, true))
         return FALSE;
     draw_line(t, clamp_far((long long)from.x + t.origin_x), clamp_far((long long)from.y + t.origin_y),
               clamp_far((long long)x + t.origin_x), clamp_far((long long)y + t.origin_y), pen->pen);
@@ -198,7 +240,7 @@ BOOL BitBlt(HDC hdc, int x, int y, int cx, int cy, HDC hdcSrc, int x1, int y1, D
     // The destination first: making its pixels private must happen before the source is
     // read, in case both are the same DC.
     target dt, st;
-    if (!dc_target(*dst_dc, true, &dt) || !dc_target(*src_dc, false, &st))
+    if (!dc_target(*dst_dc, true, &dt, true) || !dc_target(*src_dc, false, &st, true))
         return FALSE;
     long long dx = (long long)x + dt.origin_x, dy = (long long)y + dt.origin_y;
     long long sx = (long long)x1 + st.origin_x, sy = (long long)y1 + st.origin_y;
@@ -217,12 +259,24 @@ BOOL BitBlt(HDC hdc, int x, int y, int cx, int cy, HDC hdcSrc, int x1, int y1, D
     h = std::min(h, (long long)pixman_image_get_height(dt.image) - dy);
     if (w <= 0 || h <= 0)
         return TRUE;
+    // The source pixels read must hold the fills made into them.
+    settle(st, (int)sx, (int)sy, (int)(sx + w), (int)(sy + h));
     blit_source src;
     if (!prepare_source(st.image, dt.image, (int)sx, (int)sy, (int)w, (int)h, &src))
         return FALSE;
-    clip_scope clip(dt.image, dt.clip);
-    pixman_image_composite32(PIXMAN_OP_SRC, src.image, nullptr, dt.image, src.x, src.y, 0, 0, (int)dx, (int)dy,
-                             (int)w, (int)h);
+    // Each part of the destination rectangle inside the clip is copied on its own; fills
+    // still owed there are overwritten, so they need not be written at all.
+    pixman_region32_t parts;
+    clip_to_rect(dt, (int)dx, (int)dy, (int)(dx + w), (int)(dy + h), &parts);
+    discard_pending(dt, &parts);
+    int n = 0;
+    const pixman_box32_t *boxes = pixman_region32_rectangles(&parts, &n);
+    for (int i = 0; i < n; ++i) {
+        const pixman_box32_t &b = boxes[i];
+        copy_block(src.image, src.x + (int)(b.x1 - dx), src.y + (int)(b.y1 - dy), dt.image, b.x1, b.y1, b.x2 - b.x1,
+                   b.y2 - b.y1);
+    }
+    pixman_region32_fini(&parts);
     return TRUE;
 }
 
@@ -238,13 +292,16 @@ BOOL StretchBlt(HDC hdcDest, int xDest, int yDest, int wDest, int hDest, HDC hdc
     if (wDest == wSrc && hDest == hSrc)
         return BitBlt(hdcDest, xDest, yDest, wDest, hDest, hdcSrc, xSrc, ySrc, rop);
     target dt, st;
-    if (!dc_target(*dst_dc, true, &dt) || !dc_target(*src_dc, false, &st))
+    if (!dc_target(*dst_dc, true, &dt, true) || !dc_target(*src_dc, false, &st))
         return FALSE;
     int dx = clamp_far((long long)xDest + dt.origin_x), dy = clamp_far((long long)yDest + dt.origin_y);
     int sx = clamp_far((long long)xSrc + st.origin_x), sy = clamp_far((long long)ySrc + st.origin_y);
     // Nothing of the destination rectangle on the image: nothing to sample.
     if ((long long)dx + wDest <= 0 || (long long)dy + hDest <= 0 || dx >= pixman_image_get_width(dt.image) ||
         dy >= pixman_image_get_height(dt.image))
+        return TRUE;
+    settle(dt, dx, dy, clamp_far((long long)dx + wDest), clamp_far((long long)dy + hDest));
+    if (stretch_one_row(dt, st, dx, dy, wDest, hDest, sx, sy, wSrc, hSrc))
         return TRUE;
     blit_source src;
     if (st.image == dt.image) {

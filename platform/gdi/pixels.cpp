@@ -3,11 +3,12 @@
 // decoded with libpng). Each resource is decoded once per process; every handle for it
 // shares that store until something draws into it, which copies the pixels for that
 // handle alone. So loading and deleting the same bitmaps at every paint costs a table
-// lookup, not a decode.
+// lookup, not a decode. Also here: the fill and copy loops the drawing calls share.
 #include "gdi/pixels.h"
 #include "device/device.h"
 
 #include <cstring>
+#include <cwchar>
 #include <png.h>
 #include <unordered_map>
 
@@ -30,7 +31,7 @@ pixel_store *new_store(int width, int height)
     pixman_image_t *img = pixman_image_create_bits(PIXMAN_x8r8g8b8, width, height, nullptr, 0);
     if (!img)
         return nullptr;
-    return new pixel_store{1, img};
+    return new pixel_store{1, img, owed_fill{false, {0, 0, 0, 0}, 0}};
 }
 
 void retain(pixel_store *store)
@@ -42,6 +43,7 @@ void retain(pixel_store *store)
 void release(pixel_store *store)
 {
     if (store && --store->refs == 0) {
+        drop_pending(store);
         pixman_image_unref(store->image);
         delete store;
     }
@@ -57,6 +59,7 @@ pixman_image_t *writable_pixels(bitmap_data &bm)
         pixel_store *copy = new_store(w, h);
         if (!copy)
             return nullptr;
+        settle_all(s);
         std::memcpy(pixman_image_get_data(copy->image), pixman_image_get_data(s->image),
                     (size_t)pixman_image_get_stride(s->image) * h);
         release(s);
@@ -65,7 +68,7 @@ pixman_image_t *writable_pixels(bitmap_data &bm)
     return bm.pixels->image;
 }
 
-bool dc_target(object &dc, bool for_write, target *out)
+bool dc_target(object &dc, bool for_write, target *out, bool deferred)
 {
     if (dc.dc.memory) {
         object *bm = lookup(dc.dc.bitmap, kind::bitmap);
@@ -75,6 +78,9 @@ bool dc_target(object &dc, bool for_write, target *out)
         out->image = for_write && !bm->stock ? writable_pixels(bm->bitmap) : bm->bitmap.pixels->image;
         out->origin_x = out->origin_y = 0;
         out->clip = nullptr;
+        out->store = bm->bitmap.pixels;
+        if (out->image && !deferred)
+            settle_all(out->store);
         return out->image != nullptr;
     }
     if (!dc.dc.target)
@@ -83,6 +89,7 @@ bool dc_target(object &dc, bool for_write, target *out)
     out->origin_x = dc.dc.origin_x;
     out->origin_y = dc.dc.origin_y;
     out->clip = &dc.dc.clip;
+    out->store = nullptr;
     return true;
 }
 
@@ -116,6 +123,61 @@ void clip_to_rect(const target &t, int x1, int y1, int x2, int y2, pixman_region
     } else {
         pixman_region32_init_rect(out, x1, y1, (unsigned)(x2 - x1), (unsigned)(y2 - y1));
     }
+}
+
+namespace {
+// The wide-character fill writes 32-bit units: pixels, on this platform.
+static_assert(sizeof(wchar_t) == sizeof(uint32_t), "wmemset must fill 32-bit units");
+
+bool is_argb32(pixman_format_code_t f) { return f == PIXMAN_x8r8g8b8 || f == PIXMAN_a8r8g8b8; }
+} // namespace
+
+void fill_boxes(pixman_image_t *image, const pixman_box32_t *boxes, int n, COLORREF color)
+{
+    if (n <= 0)
+        return;
+    if (!is_argb32(pixman_image_get_format(image))) {
+        pixman_color_t pc = to_pixman_color(color);
+        pixman_image_fill_boxes(PIXMAN_OP_SRC, image, &pc, n, const_cast<pixman_box32_t *>(boxes));
+        return;
+    }
+    // The pixel pixman's SRC fill writes for an opaque colour in either format.
+    wchar_t pixel = (wchar_t)to_pixel(color);
+    char *base = (char *)pixman_image_get_data(image);
+    int stride = pixman_image_get_stride(image);
+    int width = pixman_image_get_width(image);
+    for (int i = 0; i < n; ++i) {
+        const pixman_box32_t &b = boxes[i];
+        int w = b.x2 - b.x1;
+        if (w <= 0 || b.y2 <= b.y1)
+            continue;
+        wchar_t *row = (wchar_t *)(base + (ptrdiff_t)b.y1 * stride) + b.x1;
+        if (b.x1 == 0 && w == width && stride == width * 4) {
+            // Whole rows back to back: one fill for the block.
+            std::wmemset(row, pixel, (size_t)w * (size_t)(b.y2 - b.y1));
+            continue;
+        }
+        for (int y = b.y1; y < b.y2; ++y) {
+            std::wmemset(row, pixel, (size_t)w);
+            row = (wchar_t *)((char *)row + stride);
+        }
+    }
+}
+
+void copy_block(pixman_image_t *src, int sx, int sy, pixman_image_t *dst, int dx, int dy, int w, int h)
+{
+    if (w <= 0 || h <= 0)
+        return;
+    pixman_format_code_t f = pixman_image_get_format(src);
+    if (f == pixman_image_get_format(dst) && is_argb32(f)) {
+        int ss = pixman_image_get_stride(src), ds = pixman_image_get_stride(dst);
+        // pixman's own blit copies the rows with its widest loads; it declines only
+        // layouts it has no copy for, which then go through the composite below.
+        if (pixman_blt(pixman_image_get_data(src), pixman_image_get_data(dst), ss / 4, ds / 4, 32, 32, sx, sy, dx,
+                       dy, w, h))
+            return;
+    }
+    pixman_image_composite32(PIXMAN_OP_SRC, src, nullptr, dst, sx, sy, 0, 0, dx, dy, w, h);
 }
 
 pixman_color_t to_pixman_color(COLORREF c)

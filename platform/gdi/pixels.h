@@ -1,7 +1,8 @@
 // Pixel stores behind bitmaps, and where a DC's drawing lands. A store is a pixman image
 // (x8r8g8b8) with a reference count: the handles LoadBitmapW hands out for one resource all
 // share the store decoded once, and the first drawing into one of them gives that handle a
-// private copy. Internal to the GDI piece.
+// private copy. A store may also owe one solid fill not yet written (deferred_fill.cpp).
+// Internal to the GDI piece.
 #pragma once
 
 #include "gdi/objects.h"
@@ -10,9 +11,17 @@
 
 namespace plat::gdi {
 
+// A solid fill of a rectangle made into a store but not yet written (see fill_area).
+struct owed_fill {
+    bool owed;
+    pixman_box32_t box;  // image coordinates, inside the image
+    COLORREF color;
+};
+
 struct pixel_store {
     int refs;
     pixman_image_t *image;
+    owed_fill pending;
 };
 
 // A new black store of w x h, one reference; null when it cannot be made.
@@ -24,14 +33,35 @@ void release(pixel_store *store);
 pixman_image_t *writable_pixels(bitmap_data &bm);
 
 // Where a DC draws: an image, the image position of the DC's (0, 0) and the clip in image
-// coordinates (null: the whole image).
+// coordinates (null: the whole image); for a memory DC also the store behind the image.
 struct target {
     pixman_image_t *image;
     int origin_x, origin_y;
     const pixman_region32_t *clip;
+    pixel_store *store;  // null for a surface DC
 };
 // False for a DC that has nothing to draw on. With for_write the pixels are made private.
-bool dc_target(object &dc, bool for_write, target *out);
+// The image then holds every fill made into it, unless the caller asks for them to stay
+// deferred: it must then call settle (or discard_pending) for what it is about to touch.
+bool dc_target(object &dc, bool for_write, target *out, bool deferred = false);
+
+// A solid fill of a rectangle into a bitmap may be deferred: a full repaint fills its back
+// buffer and then fills most of it again with a backdrop, and pixels covered before anyone
+// looks at them need not be written twice. A store owes at most one such fill; drawing
+// calls settle it before they touch pixels under it, and a later fill or an opaque copy
+// over it takes it back without writing it.
+
+// Fills an area (image coordinates, inside the image) of the target with a colour; on a
+// bitmap the writing of a rectangle may wait until its pixels are used.
+void fill_area(const target &t, const pixman_region32_t *area, COLORREF color);
+// Writes the fill the target's store owes if it reaches into the box (image coordinates).
+void settle(const target &t, int x1, int y1, int x2, int y2);
+// Writes the fill a store owes, if any.
+void settle_all(pixel_store *store);
+// Takes back what is owed inside an area the caller is about to overwrite entirely.
+void discard_pending(const target &t, const pixman_region32_t *area);
+// Forgets the owed fill, when the store goes away.
+void drop_pending(pixel_store *store);
 
 // Limits the drawing of pixman calls on an image to a region for the life of the scope;
 // the image is left without a clip afterwards, as other platform code expects it.
@@ -50,6 +80,16 @@ private:
 // The target clip (or the image's bounds) intersected with a rectangle in image
 // coordinates, into an initialised region the caller finishes.
 void clip_to_rect(const target &t, int x1, int y1, int x2, int y2, pixman_region32_t *out);
+
+// Fills boxes of an image (already clipped to it) with a colour, as a SRC fill would. The
+// 32-bit formats are filled a row at a time with the C library's wide fill, which is
+// quicker than pixman's own fill for the long rows of a full repaint.
+void fill_boxes(pixman_image_t *image, const pixman_box32_t *boxes, int n, COLORREF color);
+
+// Copies a w x h block from (sx, sy) of src to (dx, dy) of dst, both already clipped to
+// their images, as a SRC composite would: a plain copy of rows when both images hold the
+// same 32-bit format, a pixman composite otherwise. src and dst must be different images.
+void copy_block(pixman_image_t *src, int sx, int sy, pixman_image_t *dst, int dx, int dy, int w, int h);
 
 // A COLORREF as pixman colour and as an x8r8g8b8 pixel.
 pixman_color_t to_pixman_color(COLORREF c);

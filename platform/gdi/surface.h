@@ -27,6 +27,14 @@ struct dc_surface {
 };
 bool get_dc_surface(HDC dc, dc_surface *out);
 
+// As get_dc_surface, for a caller that draws only into an area it knows: solid fills a
+// bitmap still owes elsewhere (GDI writes them lazily) stay owed. Before touching pixels
+// the caller passes that area (target coordinates) to prepare_dc_area: with overwrite (every
+// pixel of the area is about to be replaced) the fills owed there are dropped, otherwise
+// they are written.
+bool get_dc_surface_deferred(HDC dc, dc_surface *out);
+void prepare_dc_area(HDC dc, const pixman_region32_t *area, bool overwrite);
+
 // Reports every DrawTextW: the DC, the rectangle passed, the text colour, the selected
 // font's lfHeight and the text.
 using draw_text_hook = std::function<void(HDC dc, const RECT &rc, COLORREF color, LONG height,

@@ -96,7 +96,7 @@ pixman_image_t *solid_source(COLORREF color)
 }
 
 // Fills a box, limited to a region, with a colour.
-void fill_in_region(pixman_image_t *image, const pixman_region32_t *region, int x1, int y1, int x2, int y2,
+void fill_in_region(const target &t, const pixman_region32_t *region, int x1, int y1, int x2, int y2,
                     COLORREF color)
 {
     if (x2 <= x1 || y2 <= y1)
@@ -105,12 +105,7 @@ void fill_in_region(pixman_image_t *image, const pixman_region32_t *region, int 
     pixman_region32_init(&r);
     pixman_region32_intersect_rect(&r, const_cast<pixman_region32_t *>(region), x1, y1, (unsigned)(x2 - x1),
                                    (unsigned)(y2 - y1));
-    int n = 0;
-    pixman_box32_t *boxes = pixman_region32_rectangles(&r, &n);
-    if (n > 0) {
-        pixman_color_t pc = to_pixman_color(color);
-        pixman_image_fill_boxes(PIXMAN_OP_SRC, image, &pc, n, boxes);
-    }
+    fill_area(t, &r, color);
     pixman_region32_fini(&r);
 }
 
@@ -142,6 +137,10 @@ void compose_run(const target &t, const pixman_region32_t *clip, const placed *r
         unit += run[i].units;
     }
     if (!glyphs.empty()) {
+        // The pixels the glyphs blend with must hold the fills made under them.
+        pixman_box32_t extents;
+        pixman_glyph_get_extents(cache, (int)glyphs.size(), glyphs.data(), &extents);
+        settle(t, extents.x1, extents.y1, extents.x2, extents.y2);
         clip_scope scope(t.image, clip);
         pixman_composite_glyphs_no_mask(PIXMAN_OP_OVER, solid_source(color), t.image, 0, 0, 0, 0, cache,
                                         (int)glyphs.size(), glyphs.data());
@@ -254,7 +253,7 @@ int DrawTextW(HDC hdc, LPCWSTR lpchText, int cchText, LPRECT lprc, UINT format)
     int result = single && (format & (DT_VCENTER | DT_BOTTOM)) ? top + cell - lprc->top : height;
 
     target t;
-    if (!dc_target(*dc, true, &t))
+    if (!dc_target(*dc, true, &t, true))
         return result;
     RECT box = to_image(*lprc, t);
     pixman_region32_t clip;
@@ -267,7 +266,7 @@ int DrawTextW(HDC hdc, LPCWSTR lpchText, int cchText, LPRECT lprc, UINT format)
         else if (format & DT_RIGHT)
             x = box.right - l.width;
         if (dc->dc.bk_mode == OPAQUE)
-            fill_in_region(t.image, &clip, x, y, x + l.width, y + cell, dc->dc.bk_color);
+            fill_in_region(t, &clip, x, y, x + l.width, y + cell, dc->dc.bk_color);
         compose_run(t, &clip, run.data() + l.first, l.count, x, y + m.ascent, dc->dc.text_color);
         y += cell;
     }
@@ -283,7 +282,7 @@ BOOL ExtTextOutW(HDC hdc, int x, int y, UINT options, const RECT *lprect, LPCWST
     sized_font *font = dc_font(*dc, nullptr);
     const font_metrics &m = metrics(font);
     target t;
-    if (!dc_target(*dc, true, &t))
+    if (!dc_target(*dc, true, &t, true))
         return FALSE;
     RECT box{};
     if (lprect)
@@ -293,7 +292,7 @@ BOOL ExtTextOutW(HDC hdc, int x, int y, UINT options, const RECT *lprect, LPCWST
     if (lprect && (options & ETO_OPAQUE)) {
         pixman_region32_t whole;
         text_clip(t, nullptr, &whole);
-        fill_in_region(t.image, &whole, box.left, box.top, box.right, box.bottom, dc->dc.bk_color);
+        fill_in_region(t, &whole, box.left, box.top, box.right, box.bottom, dc->dc.bk_color);
         pixman_region32_fini(&whole);
     }
     std::vector<placed> &run = run_buffer();
@@ -306,7 +305,7 @@ BOOL ExtTextOutW(HDC hdc, int x, int y, UINT options, const RECT *lprect, LPCWST
     }
     int ix = clamp_coord((long long)x + t.origin_x), iy = clamp_coord((long long)y + t.origin_y);
     if (dc->dc.bk_mode == OPAQUE && !(lprect && (options & ETO_OPAQUE)))
-        fill_in_region(t.image, &clip, ix, iy, ix + width, iy + m.ascent + m.descent, dc->dc.bk_color);
+        fill_in_region(t, &clip, ix, iy, ix + width, iy + m.ascent + m.descent, dc->dc.bk_color);
     compose_run(t, &clip, run.data(), run.size(), ix, iy + m.ascent, dc->dc.text_color, lpDx);
     pixman_region32_fini(&clip);
     return TRUE;

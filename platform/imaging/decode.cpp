@@ -86,6 +86,11 @@ bool decode_png(const uint8_t *data, size_t size, decoded_png *out)
     }
     png_set_read_fn(png, &reader, read_from_memory);
     png_set_user_limits(png, image_max_side, image_max_side);
+    // Only the chunks that make the pixels are read (IHDR, PLTE, tRNS, IDAT, IEND); every
+    // other chunk is skipped unread. libpng would otherwise allocate a buffer of the length
+    // an ancillary chunk claims before finding the data short, so a file of a hundred bytes
+    // could ask for gigabytes.
+    png_set_keep_unknown_chunks(png, PNG_HANDLE_CHUNK_NEVER, nullptr, -1);
     png_read_info(png, info);
 
     png_uint_32 w = png_get_image_width(png, info), h = png_get_image_height(png, info);

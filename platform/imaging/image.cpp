@@ -4,8 +4,9 @@
 // rectangle of a device context, blended over what is there. Scaling is bilinear when
 // enlarging and area-averaging (pixman's separable box convolution) when reducing, so small
 // icons stay crisp. The scaled pixels are kept per source part and destination size, so
-// drawing the same image at the same size again is one plain composite. SetImageFlags,
-// PushIntoSink and GetThumbnail are not offered (E_NOTIMPL).
+// drawing the same image at the same size again is one plain composite; a picture whose
+// alpha is full everywhere (most skin pictures) is copied rather than blended, which gives
+// the same pixels. SetImageFlags, PushIntoSink and GetThumbnail are not offered (E_NOTIMPL).
 #include "imaging/decode.h"
 
 #include "device/device.h"
@@ -40,7 +41,43 @@ struct scaled_copy {
     part source;
     int width, height;
     pixman_image_t *pixels;
+    bool opaque; // every pixel has full alpha
 };
+
+// True when every pixel of an a8r8g8b8 image has full alpha. Blending such pixels over
+// anything gives the pixels themselves, so they can be copied instead.
+bool fully_opaque(pixman_image_t *image)
+{
+    if (pixman_image_get_format(image) != PIXMAN_a8r8g8b8)
+        return false;
+    int w = pixman_image_get_width(image), h = pixman_image_get_height(image);
+    int stride = pixman_image_get_stride(image);
+    const uint8_t *base = reinterpret_cast<const uint8_t *>(pixman_image_get_data(image));
+    for (int y = 0; y < h; y++) {
+        const uint32_t *row = reinterpret_cast<const uint32_t *>(base + (size_t)y * stride);
+        uint32_t all = 0xff000000u;
+        for (int x = 0; x < w; x++)
+            all &= row[x];
+        if (all != 0xff000000u)
+            return false;
+    }
+    return true;
+}
+
+// Composites w x h of source at (sx, sy) over dst at (dx, dy). An opaque source over a
+// 32-bit destination of the same channel order is a plain copy of rows (blending gives
+// exactly the source pixels there, alpha included), which pixman's blit does fastest.
+void draw_over(pixman_image_t *source, bool opaque, int sx, int sy, pixman_image_t *dst, int dx, int dy,
+               int w, int h)
+{
+    pixman_format_code_t df = pixman_image_get_format(dst);
+    if (opaque && (df == PIXMAN_x8r8g8b8 || df == PIXMAN_a8r8g8b8) &&
+        pixman_blt(pixman_image_get_data(source), pixman_image_get_data(dst),
+                   pixman_image_get_stride(source) / 4, pixman_image_get_stride(dst) / 4, 32, 32, sx, sy,
+                   dx, dy, w, h))
+        return;
+    pixman_image_composite32(PIXMAN_OP_OVER, source, nullptr, dst, sx, sy, 0, 0, dx, dy, w, h);
+}
 
 // The reconstruction kernel for reducing by a factor: at a whole factor each destination
 // pixel covers whole source pixels, so sampling them directly is the exact average (the box
@@ -82,7 +119,8 @@ void set_scaling(pixman_image_t *source, int src_w, int src_h, int dst_w, int ds
 
 class png_image final : public IImage {
   public:
-    explicit png_image(const decoded_png &png) : pixels_(png.pixels), has_alpha_(png.has_alpha)
+    explicit png_image(const decoded_png &png)
+        : pixels_(png.pixels), has_alpha_(png.has_alpha), opaque_(fully_opaque(png.pixels))
     {
         imaging_object_created();
     }
@@ -172,14 +210,17 @@ class png_image final : public IImage {
     }
 
     // The part of the image scaled to w x h, from the cache or made now; null when it is
-    // too large to keep.
-    pixman_image_t *scaled(const part &p, int w, int h)
+    // too large to keep. *opaque tells whether every scaled pixel has full alpha.
+    pixman_image_t *scaled(const part &p, int w, int h, bool *opaque)
     {
         for (size_t i = 0; i < cache_.size(); i++) {
             if (cache_[i].source == p && cache_[i].width == w && cache_[i].height == h) {
                 scaled_copy hit = cache_[i];
-                cache_.erase(cache_.begin() + (long)i);
-                cache_.insert(cache_.begin(), hit);
+                if (i != 0) {
+                    cache_.erase(cache_.begin() + (long)i);
+                    cache_.insert(cache_.begin(), hit);
+                }
+                *opaque = hit.opaque;
                 return hit.pixels;
             }
         }
@@ -202,13 +243,15 @@ class png_image final : public IImage {
             pixman_image_unref(cache_.back().pixels);
             cache_.pop_back();
         }
-        cache_.insert(cache_.begin(), scaled_copy{p, w, h, out});
+        *opaque = fully_opaque(out);
+        cache_.insert(cache_.begin(), scaled_copy{p, w, h, out, *opaque});
         return out;
     }
 
     ULONG refs_ = 1;
     pixman_image_t *pixels_;
     bool has_alpha_;
+    bool opaque_; // every pixel has full alpha, so drawing copies
     std::vector<scaled_copy> cache_;
 };
 
@@ -235,8 +278,9 @@ HRESULT png_image::Draw(HDC hdc, const RECT *dstRect, const RECT *srcRect)
         p = {x1, y1, x2 - x1, y2 - y1};
     }
 
+    // The surface with the solid fills it owes left pending: only the drawn area needs them.
     dc_surface surface;
-    if (!get_dc_surface(hdc, &surface))
+    if (!get_dc_surface_deferred(hdc, &surface))
         return E_INVALIDARG;
     HRESULT hr = S_OK;
     if (surface.image) {
@@ -262,26 +306,34 @@ HRESULT png_image::Draw(HDC hdc, const RECT *dstRect, const RECT *srcRect)
         pixman_box32_t *boxes = pixman_region32_rectangles(&area, &nboxes);
         if (nboxes > 0) {
             pixman_image_t *source = nullptr;
-            bool own_source = false, direct = false;
+            bool own_source = false, direct = false, opaque = false;
+            int offset_x = 0, offset_y = 0; // where the drawn part starts on source
             if (p.w == dw && p.h == dh) {
-                source = view(p);
-                own_source = true;
-            } else if (!(source = scaled(p, dw, dh))) {
+                // At its own size the part is drawn straight from the pixels.
+                source = pixels_;
+                offset_x = p.x;
+                offset_y = p.y;
+                opaque = opaque_;
+            } else if (!(source = scaled(p, dw, dh, &opaque))) {
                 // Too large to keep: scale straight from the pixels, box by box.
                 source = view(p);
                 own_source = direct = true;
+                opaque = false;
             }
             if (source) {
+                // An opaque picture replaces every pixel it covers; a blended one needs the
+                // fills under it written first.
+                prepare_dc_area(hdc, &area, opaque);
                 for (int i = 0; i < nboxes; i++) {
                     const pixman_box32_t &b = boxes[i];
-                    int sx = (int)(b.x1 - tx), sy = (int)(b.y1 - ty);
+                    int sx = (int)(b.x1 - tx) + offset_x, sy = (int)(b.y1 - ty) + offset_y;
                     if (direct) {
                         // The box's offset goes into the transform, not the source position.
                         set_scaling(source, p.w, p.h, dw, dh, sx, sy);
                         sx = sy = 0;
                     }
-                    pixman_image_composite32(PIXMAN_OP_OVER, source, nullptr, surface.image, sx,
-                                             sy, 0, 0, b.x1, b.y1, b.x2 - b.x1, b.y2 - b.y1);
+                    draw_over(source, opaque, sx, sy, surface.image, b.x1, b.y1, b.x2 - b.x1,
+                              b.y2 - b.y1);
                 }
                 if (own_source)
                     pixman_image_unref(source);
