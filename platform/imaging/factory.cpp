@@ -2,6 +2,7 @@
 // makes images: CreateImageFromFile (a device path, mapped to the device's files) and
 // CreateImageFromBuffer (PNG bytes, copied). Both decode at once; on any failure the image
 // pointer is null. The other methods are not offered (E_NOTIMPL).
+#include "imaging/com_object.h"
 #include "imaging/decode.h"
 
 #include "device/device.h"
@@ -31,33 +32,9 @@ HRESULT make_image(const uint8_t *data, size_t size, IImage **image)
     return S_OK;
 }
 
-class imaging_factory final : public IImagingFactory {
+class imaging_factory final : public com_object<IImagingFactory> {
   public:
-    imaging_factory() { imaging_object_created(); }
-    ~imaging_factory() { imaging_object_destroyed(); }
-
-    HRESULT QueryInterface(REFIID riid, void **ppvObject) override
-    {
-        if (!ppvObject)
-            return E_POINTER;
-        if (IsEqualGUID(riid, IID_IUnknown) || IsEqualGUID(riid, IID_IImagingFactory)) {
-            *ppvObject = static_cast<IImagingFactory *>(this);
-            AddRef();
-            return S_OK;
-        }
-        *ppvObject = nullptr;
-        return E_NOINTERFACE;
-    }
-
-    ULONG AddRef() override { return ++refs_; }
-
-    ULONG Release() override
-    {
-        ULONG left = --refs_;
-        if (left == 0)
-            delete this;
-        return left;
-    }
+    imaging_factory() : com_object(IID_IImagingFactory) {}
 
     HRESULT CreateImageFromFile(const WCHAR *filename, IImage **image) override
     {
@@ -149,7 +126,6 @@ class imaging_factory final : public IImagingFactory {
     HRESULT UninstallImageCodec(const WCHAR *, UINT) override { return E_NOTIMPL; }
 
   private:
-    ULONG refs_ = 1;
 };
 
 } // namespace

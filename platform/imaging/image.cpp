@@ -7,6 +7,7 @@
 // drawing the same image at the same size again is one plain composite; a picture whose
 // alpha is full everywhere (most skin pictures) is copied rather than blended, which gives
 // the same pixels. SetImageFlags, PushIntoSink and GetThumbnail are not offered (E_NOTIMPL).
+#include "imaging/com_object.h"
 #include "imaging/decode.h"
 
 #include "device/device.h"
@@ -117,12 +118,12 @@ void set_scaling(pixman_image_t *source, int src_w, int src_h, int dst_w, int ds
     pixman_image_set_filter(source, PIXMAN_FILTER_BILINEAR, nullptr, 0);
 }
 
-class png_image final : public IImage {
+class png_image final : public com_object<IImage> {
   public:
     explicit png_image(const decoded_png &png)
-        : pixels_(png.pixels), has_alpha_(png.has_alpha), opaque_(fully_opaque(png.pixels))
+        : com_object(IID_IImage), pixels_(png.pixels), has_alpha_(png.has_alpha),
+          opaque_(fully_opaque(png.pixels))
     {
-        imaging_object_created();
     }
 
     ~png_image()
@@ -130,30 +131,6 @@ class png_image final : public IImage {
         for (scaled_copy &c : cache_)
             pixman_image_unref(c.pixels);
         pixman_image_unref(pixels_);
-        imaging_object_destroyed();
-    }
-
-    HRESULT QueryInterface(REFIID riid, void **ppvObject) override
-    {
-        if (!ppvObject)
-            return E_POINTER;
-        if (IsEqualGUID(riid, IID_IUnknown) || IsEqualGUID(riid, IID_IImage)) {
-            *ppvObject = static_cast<IImage *>(this);
-            AddRef();
-            return S_OK;
-        }
-        *ppvObject = nullptr;
-        return E_NOINTERFACE;
-    }
-
-    ULONG AddRef() override { return ++refs_; }
-
-    ULONG Release() override
-    {
-        ULONG left = --refs_;
-        if (left == 0)
-            delete this;
-        return left;
     }
 
     HRESULT GetPhysicalDimension(SIZE *size) override
@@ -248,7 +225,6 @@ class png_image final : public IImage {
         return out;
     }
 
-    ULONG refs_ = 1;
     pixman_image_t *pixels_;
     bool has_alpha_;
     bool opaque_; // every pixel has full alpha, so drawing copies
