@@ -5,8 +5,7 @@
 
 uint64_t bench_host::now_ms()
 {
-    if (!real_time_)
-        return clock_ms_;
+    if (!real_time_) return clock_ms_;
     auto since = std::chrono::steady_clock::now() - real_base_;
     return clock_ms_ + std::chrono::duration_cast<std::chrono::milliseconds>(since).count();
 }
@@ -30,8 +29,7 @@ void bench_host::wait(uint64_t deadline_ms)
         on_first_idle_();
         std::exit(0);
     }
-    if (deadline_ms == no_deadline)
-        return;
+    if (deadline_ms == no_deadline) return;
     if (real_time_)
         sleep_until(deadline_ms);
     else if (deadline_ms > clock_ms_)

@@ -10,18 +10,22 @@
 
 // A small 3 x 2 RGB PNG as the one bitmap resource, stretched like a scroll bar thumb.
 static const unsigned char kThumbPng[] = {
-    0x89, 0x50, 0x4e, 0x47, 0x0d, 0x0a, 0x1a, 0x0a, 0x00, 0x00, 0x00, 0x0d, 0x49, 0x48, 0x44, 0x52, 0x00, 0x00,
-    0x00, 0x03, 0x00, 0x00, 0x00, 0x02, 0x08, 0x02, 0x00, 0x00, 0x00, 0x12, 0x16, 0xf1, 0x4d, 0x00, 0x00, 0x00,
-    0x17, 0x49, 0x44, 0x41, 0x54, 0x78, 0xda, 0x63, 0xf8, 0xcf, 0xc0, 0xc0, 0x00, 0xc1, 0x5c, 0x22, 0x72, 0x1a,
-    0x46, 0x36, 0x6e, 0x01, 0x51, 0x00, 0x33, 0x59, 0x04, 0xc0, 0x5c, 0x9b, 0xe1, 0x8c, 0x00, 0x00, 0x00, 0x00,
-    0x49, 0x45, 0x4e, 0x44, 0xae, 0x42, 0x60, 0x82};
+    0x89, 0x50, 0x4e, 0x47, 0x0d, 0x0a, 0x1a, 0x0a, 0x00, 0x00, 0x00, 0x0d, 0x49, 0x48, 0x44, 0x52,
+    0x00, 0x00, 0x00, 0x03, 0x00, 0x00, 0x00, 0x02, 0x08, 0x02, 0x00, 0x00, 0x00, 0x12, 0x16, 0xf1,
+    0x4d, 0x00, 0x00, 0x00, 0x17, 0x49, 0x44, 0x41, 0x54, 0x78, 0xda, 0x63, 0xf8, 0xcf, 0xc0, 0xc0,
+    0x00, 0xc1, 0x5c, 0x22, 0x72, 0x1a, 0x46, 0x36, 0x6e, 0x01, 0x51, 0x00, 0x33, 0x59, 0x04, 0xc0,
+    0x5c, 0x9b, 0xe1, 0x8c, 0x00, 0x00, 0x00, 0x00, 0x49, 0x45, 0x4e, 0x44, 0xae, 0x42, 0x60, 0x82};
 extern const RESOURCEENTRY g_aResourceTable[] = {
     {RT_BITMAP, MAKEINTRESOURCEW(207), kThumbPng, sizeof kThumbPng},
     {nullptr, nullptr, nullptr, 0},
 };
-int WINAPI WinMain(HINSTANCE, HINSTANCE, LPWSTR, int) { return 0; }
+int WINAPI WinMain(HINSTANCE, HINSTANCE, LPWSTR, int)
+{
+    return 0;
+}
 
-namespace {
+namespace
+{
 
 HFONT PaintFont(LONG height)
 {
@@ -36,7 +40,8 @@ HFONT PaintFont(LONG height)
     return CreateFontIndirectW(&lf);
 }
 
-struct BackBuffer {
+struct BackBuffer
+{
     BackBuffer()
     {
         dc = CreateCompatibleDC(nullptr);
@@ -58,7 +63,8 @@ void BM_Floor(benchmark::State &state)
 {
     std::vector<unsigned char> a(400 * 400 * 4), b(400 * 400 * 4);
     int n = 0;
-    for (auto _ : state) {
+    for (auto _ : state)
+    {
         std::memset(a.data(), n++, a.size());
         std::memcpy(b.data(), a.data(), b.size());
         benchmark::DoNotOptimize(b.data());
@@ -75,7 +81,8 @@ void BM_DrawTextResultValue(benchmark::State &state)
     SetTextColor(dc, RGB(255, 255, 255));
     RECT rc = {0, 99, 165, 130};
     for (auto _ : state)
-        benchmark::DoNotOptimize(DrawTextW(dc, u"1234.56789", -1, &rc, DT_SINGLELINE | DT_VCENTER | DT_RIGHT));
+        benchmark::DoNotOptimize(
+            DrawTextW(dc, u"1234.56789", -1, &rc, DT_SINGLELINE | DT_VCENTER | DT_RIGHT));
     SelectObject(dc, old);
     DeleteObject(font);
 }
@@ -84,7 +91,8 @@ BENCHMARK(BM_DrawTextResultValue);
 void BM_CreateSelectDeleteFont(benchmark::State &state)
 {
     HDC dc = Back().dc;
-    for (auto _ : state) {
+    for (auto _ : state)
+    {
         HFONT font = PaintFont(20);
         HGDIOBJ old = SelectObject(dc, font);
         SelectObject(dc, old);
@@ -96,7 +104,8 @@ BENCHMARK(BM_CreateSelectDeleteFont);
 void BM_LoadStretchDeleteBitmap(benchmark::State &state)
 {
     HDC dc = Back().dc;
-    for (auto _ : state) {
+    for (auto _ : state)
+    {
         HBITMAP bm = LoadBitmapW(nullptr, MAKEINTRESOURCEW(207));
         HDC mem = CreateCompatibleDC(dc);
         HGDIOBJ old = SelectObject(mem, bm);
@@ -116,24 +125,28 @@ void BM_PaintShaped(benchmark::State &state)
     HDC window = CreateCompatibleDC(nullptr);
     HBITMAP window_bits = CreateCompatibleBitmap(window, 240, 348);
     SelectObject(window, window_bits);
-    HBITMAP header = CreateCompatibleBitmap(dc, 240, 53), button = CreateCompatibleBitmap(dc, 235, 41);
-    const WCHAR *names[] = {u"Kilometre", u"Metre", u"Centimetre", u"Millimetre", u"Mile",
+    HBITMAP header = CreateCompatibleBitmap(dc, 240, 53),
+            button = CreateCompatibleBitmap(dc, 235, 41);
+    const WCHAR *names[] = {u"Kilometre", u"Metre", u"Centimetre", u"Millimetre",   u"Mile",
                             u"Yard",      u"Foot",  u"Inch",       u"Nautical mile"};
-    for (auto _ : state) {
+    for (auto _ : state)
+    {
         RECT all = {0, 0, 400, 400};
         FillRect(dc, &all, (HBRUSH)GetStockObject(BLACK_BRUSH));
         HPEN pen = CreatePen(PS_SOLID, 1, RGB(30, 30, 30));
         HGDIOBJ old_pen = SelectObject(dc, pen);
         HFONT font = PaintFont(20);
         HGDIOBJ old_font = SelectObject(dc, font);
-        for (int i = 0; i < 9; ++i) {
+        for (int i = 0; i < 9; ++i)
+        {
             int y = 99 + 31 * i;
             MoveToEx(dc, 0, y, nullptr);
             LineTo(dc, 400, y);
             SetTextColor(dc, RGB(100, 100, 100));
             SIZE size;
             GetTextExtentExPointW(dc, names[i], lstrlenW(names[i]), 0, nullptr, nullptr, &size);
-            for (LONG h = 19; size.cx > 60 && h > 0; --h) {
+            for (LONG h = 19; size.cx > 60 && h > 0; --h)
+            {
                 HFONT smaller = PaintFont(h);
                 SelectObject(dc, smaller);
                 DeleteObject(font);
@@ -154,7 +167,8 @@ void BM_PaintShaped(benchmark::State &state)
         DeleteObject(font);
         SelectObject(dc, old_pen);
         DeleteObject(pen);
-        for (HBITMAP bm : {header, button}) {
+        for (HBITMAP bm : {header, button})
+        {
             HDC mem = CreateCompatibleDC(dc);
             HGDIOBJ old = SelectObject(mem, bm);
             BitBlt(dc, 0, 0, 240, 53, mem, 0, 0, SRCCOPY);

@@ -24,8 +24,7 @@ struct Run
 static Run RunOnce(const std::vector<std::string> &args, const std::string &script)
 {
     int fds[2];
-    if (pipe(fds) != 0)
-        std::exit(1);
+    if (pipe(fds) != 0) std::exit(1);
     auto start = std::chrono::steady_clock::now();
     pid_t pid = fork();
     if (pid == 0)

@@ -44,8 +44,7 @@ static int s_nTicks;
 
 static LRESULT CALLBACK CountingProc(HWND hWnd, UINT uMsg, WPARAM wParam, LPARAM lParam)
 {
-    if (uMsg == WM_TIMER && wParam == TIMER_REBOUND_TOP)
-        s_nTicks++;
+    if (uMsg == WM_TIMER && wParam == TIMER_REBOUND_TOP) s_nTicks++;
     return CallWindowProcW(s_pfnMain, hWnd, uMsg, wParam, lParam);
 }
 
@@ -72,8 +71,7 @@ static void BM_Rebound100_RealTime(benchmark::State &state)
             while (PeekMessageW(&msg, NULL, 0, 0, PM_REMOVE))
                 DispatchMessageW(&msg);
             host.sleep_until(host.now_ms() + 1);
-            if (host.now_ms() - nStart > 1000)
-                break;
+            if (host.now_ms() - nStart > 1000) break;
         }
         state.counters["ticks"] = s_nTicks;
     }

@@ -25,8 +25,7 @@ namespace {
 // fields (up to 65536 units each) keep an input fast.
 constexpr int kMaxPieces = 64;
 
-std::u16string format_both(const char16_t *format, ...)
-{
+std::u16string format_both(const char16_t *format, ...) {
     va_list ap;
     va_start(ap, format);
     std::u16string whole = plat::format_wide(format, ap);
@@ -49,28 +48,49 @@ std::u16string format_both(const char16_t *format, ...)
     return whole;
 }
 
-enum class value_kind { none, int_, long_long, intptr, intmax, ptrdiff, double_, wide_text, narrow_text, pointer, count };
+enum class value_kind {
+    none,
+    int_,
+    long_long,
+    intptr,
+    intmax,
+    ptrdiff,
+    double_,
+    wide_text,
+    narrow_text,
+    pointer,
+    count
+};
 
 // The argument a conversion reads, by its character and size modifier, as format_wide
 // takes them.
-value_kind kind_of(char16_t conv, const std::u16string &size)
-{
+value_kind kind_of(char16_t conv, const std::u16string &size) {
     switch (conv) {
-    case u'd': case u'i': case u'u': case u'x': case u'X': case u'o':
-        if (size == u"ll" || size == u"I64")
-            return value_kind::long_long;
-        if (size == u"z" || size == u"I")
-            return value_kind::intptr;
-        if (size == u"j")
-            return value_kind::intmax;
-        if (size == u"t")
-            return value_kind::ptrdiff;
+    case u'd':
+    case u'i':
+    case u'u':
+    case u'x':
+    case u'X':
+    case u'o':
+        if (size == u"ll" || size == u"I64") return value_kind::long_long;
+        if (size == u"z" || size == u"I") return value_kind::intptr;
+        if (size == u"j") return value_kind::intmax;
+        if (size == u"t") return value_kind::ptrdiff;
         return value_kind::int_;
-    case u'f': case u'F': case u'e': case u'E': case u'g': case u'G': case u'a': case u'A':
+    case u'f':
+    case u'F':
+    case u'e':
+    case u'E':
+    case u'g':
+    case u'G':
+    case u'a':
+    case u'A':
         return value_kind::double_;
-    case u'c': case u'C':
+    case u'c':
+    case u'C':
         return value_kind::int_;
-    case u's': case u'S':
+    case u's':
+    case u'S':
         return size == u"h" ? value_kind::narrow_text : value_kind::wide_text;
     case u'p':
         return value_kind::pointer;
@@ -92,28 +112,39 @@ const char16_t kWideText[] = u"w\u00e9rt \U0001F600 text";
 const char kNarrowText[] = "narrow \xe9 text";
 
 template <typename... V>
-std::u16string with_stars(const char16_t *f, int stars, const values &v, V... value)
-{
+std::u16string with_stars(const char16_t *f, int stars, const values &v, V... value) {
     switch (stars) {
-    case 0: return format_both(f, value...);
-    case 1: return format_both(f, v.stars[0], value...);
-    default: return format_both(f, v.stars[0], v.stars[1], value...);
+    case 0:
+        return format_both(f, value...);
+    case 1:
+        return format_both(f, v.stars[0], value...);
+    default:
+        return format_both(f, v.stars[0], v.stars[1], value...);
     }
 }
 
-std::u16string format_piece(const char16_t *f, int stars, value_kind kind, const values &v)
-{
+std::u16string format_piece(const char16_t *f, int stars, value_kind kind, const values &v) {
     switch (kind) {
-    case value_kind::none: return with_stars(f, stars, v);
-    case value_kind::int_: return with_stars(f, stars, v, v.small);
-    case value_kind::long_long: return with_stars(f, stars, v, v.big);
-    case value_kind::intptr: return with_stars(f, stars, v, (intptr_t)v.big);
-    case value_kind::intmax: return with_stars(f, stars, v, (intmax_t)v.big);
-    case value_kind::ptrdiff: return with_stars(f, stars, v, (ptrdiff_t)v.big);
-    case value_kind::double_: return with_stars(f, stars, v, v.real);
-    case value_kind::wide_text: return with_stars(f, stars, v, (const char16_t *)kWideText);
-    case value_kind::narrow_text: return with_stars(f, stars, v, (const char *)kNarrowText);
-    case value_kind::pointer: return with_stars(f, stars, v, (void *)(uintptr_t)v.big);
+    case value_kind::none:
+        return with_stars(f, stars, v);
+    case value_kind::int_:
+        return with_stars(f, stars, v, v.small);
+    case value_kind::long_long:
+        return with_stars(f, stars, v, v.big);
+    case value_kind::intptr:
+        return with_stars(f, stars, v, (intptr_t)v.big);
+    case value_kind::intmax:
+        return with_stars(f, stars, v, (intmax_t)v.big);
+    case value_kind::ptrdiff:
+        return with_stars(f, stars, v, (ptrdiff_t)v.big);
+    case value_kind::double_:
+        return with_stars(f, stars, v, v.real);
+    case value_kind::wide_text:
+        return with_stars(f, stars, v, (const char16_t *)kWideText);
+    case value_kind::narrow_text:
+        return with_stars(f, stars, v, (const char *)kNarrowText);
+    case value_kind::pointer:
+        return with_stars(f, stars, v, (void *)(uintptr_t)v.big);
     case value_kind::count: {
         int untouched = 0x5EED;
         std::u16string out = with_stars(f, stars, v, (void *)&untouched);
@@ -124,14 +155,16 @@ std::u16string format_piece(const char16_t *f, int stars, value_kind kind, const
     return std::u16string();
 }
 
-bool is_digit(char16_t c) { return c >= u'0' && c <= u'9'; }
+bool is_digit(char16_t c) {
+    return c >= u'0' && c <= u'9';
+}
 
 // Reads one conversion from f[pos] == '%' with format_wide's grammar; pos ends after it.
-void read_conversion(const std::u16string &f, size_t &pos, int &stars, value_kind &kind)
-{
+void read_conversion(const std::u16string &f, size_t &pos, int &stars, value_kind &kind) {
     auto at = [&](size_t i) -> char16_t { return i < f.size() ? f[i] : 0; };
     pos++;
-    while (at(pos) == u'-' || at(pos) == u'+' || at(pos) == u' ' || at(pos) == u'0' || at(pos) == u'#')
+    while (at(pos) == u'-' || at(pos) == u'+' || at(pos) == u' ' || at(pos) == u'0' ||
+           at(pos) == u'#')
         pos++;
     stars = 0;
     if (at(pos) == u'*') {
@@ -165,15 +198,13 @@ void read_conversion(const std::u16string &f, size_t &pos, int &stars, value_kin
         pos++;
     }
     char16_t conv = at(pos);
-    if (conv)
-        pos++;
+    if (conv) pos++;
     kind = kind_of(conv, size);
 }
 
 } // namespace
 
-extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
-{
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
     uint8_t seed[16] = {};
     std::memcpy(seed, data, size < sizeof seed ? size : sizeof seed);
     values v;
@@ -187,8 +218,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     std::u16string format;
     for (size_t i = sizeof seed; i + 1 < size; i += 2) {
         char16_t c = (char16_t)(data[i] | data[i + 1] << 8);
-        if (c == 0)
-            break; // the format ends at its terminator
+        if (c == 0) break; // the format ends at its terminator
         format += c;
     }
 
@@ -200,8 +230,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
         const std::u16string literal = format.substr(start, pos - start);
         int stars = 0;
         value_kind kind = value_kind::none;
-        if (pos < format.size())
-            read_conversion(format, pos, stars, kind);
+        if (pos < format.size()) read_conversion(format, pos, stars, kind);
         const std::u16string text = format.substr(start, pos - start);
         const std::u16string out = format_piece(text.c_str(), stars, kind, v);
         FUZZ_CHECK(out.compare(0, literal.size(), literal) == 0);

@@ -13,8 +13,7 @@
 
 namespace {
 
-void check_end(const WCHAR *text, size_t length, const WCHAR *end)
-{
+void check_end(const WCHAR *text, size_t length, const WCHAR *end) {
     FUZZ_CHECK(end >= text && end <= text + length);
     // A number is made of ASCII only: everything before the end is ASCII.
     for (const WCHAR *p = text; p < end; ++p)
@@ -23,8 +22,7 @@ void check_end(const WCHAR *text, size_t length, const WCHAR *end)
 
 } // namespace
 
-extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
-{
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
     std::vector<WCHAR> text;
     for (size_t i = 0; i + 1 < size; i += 2)
         text.push_back((WCHAR)(data[i] | data[i + 1] << 8));
@@ -39,8 +37,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     WCHAR *end = nullptr;
     double d = wcstod(s, &end);
     check_end(s, length, end);
-    if (end == s)
-        FUZZ_CHECK(d == 0.0 && !std::signbit(d));
+    if (end == s) FUZZ_CHECK(d == 0.0 && !std::signbit(d));
     // The end pointer is optional.
     double again = wcstod(s, nullptr);
     FUZZ_CHECK((std::isnan(d) && std::isnan(again)) || d == again);
@@ -53,8 +50,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     for (int base : kBases) {
         long v = wcstol(s, &end, base);
         check_end(s, length, end);
-        if (end == s)
-            FUZZ_CHECK(v == 0);
+        if (end == s) FUZZ_CHECK(v == 0);
     }
     static const int kBadBases[] = {-1, 1, 37};
     for (int base : kBadBases) {

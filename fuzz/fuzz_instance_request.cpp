@@ -15,33 +15,29 @@
 namespace {
 
 // Feeds the bytes one at a time and checks the order of the states on the way.
-void check_stream(const std::string &bytes, uint32_t max_length)
-{
+void check_stream(const std::string &bytes, uint32_t max_length) {
     std::string buffer;
     plat::frame_state last = plat::frame_state::incomplete;
     for (char c : bytes) {
         buffer += c;
         plat::frame_state now = plat::check_frame(buffer, max_length);
-        if (last == plat::frame_state::complete)
-            FUZZ_CHECK(now == plat::frame_state::bad);
-        if (last == plat::frame_state::bad)
-            FUZZ_CHECK(now == plat::frame_state::bad);
+        if (last == plat::frame_state::complete) FUZZ_CHECK(now == plat::frame_state::bad);
+        if (last == plat::frame_state::bad) FUZZ_CHECK(now == plat::frame_state::bad);
         if (now == plat::frame_state::complete) {
-            const uint32_t n = (uint32_t)(unsigned char)buffer[0] | (uint32_t)(unsigned char)buffer[1] << 8 |
-                               (uint32_t)(unsigned char)buffer[2] << 16 | (uint32_t)(unsigned char)buffer[3] << 24;
+            const uint32_t n =
+                (uint32_t)(unsigned char)buffer[0] | (uint32_t)(unsigned char)buffer[1] << 8 |
+                (uint32_t)(unsigned char)buffer[2] << 16 | (uint32_t)(unsigned char)buffer[3] << 24;
             FUZZ_CHECK(n >= 1 && n <= max_length && buffer.size() == 4 + (size_t)n);
             FUZZ_CHECK(plat::frame_payload(buffer) == buffer.substr(4));
         }
         last = now;
-        if (now == plat::frame_state::bad)
-            break; // the device drops such a peer
+        if (now == plat::frame_state::bad) break; // the device drops such a peer
     }
 }
 
 } // namespace
 
-extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
-{
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
     const std::string bytes(size ? reinterpret_cast<const char *>(data) : "", size);
 
     check_stream(bytes, plat::instance_max_request); // what the device serving a request sees
@@ -60,17 +56,21 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     plat::instance_request built;
     built.verb = "find";
     built.class_name = bytes.substr(0, bytes.find('\0'));
-    built.title = bytes.size() > 1 ? bytes.substr(1, bytes.find('\0', 1) == std::string::npos ? std::string::npos
-                                                                                               : bytes.find('\0', 1) - 1)
+    built.title = bytes.size() > 1 ? bytes.substr(1, bytes.find('\0', 1) == std::string::npos
+                                                         ? std::string::npos
+                                                         : bytes.find('\0', 1) - 1)
                                    : std::string();
     const std::string frame = plat::encode_instance_request(built);
     if (!frame.empty()) {
-        FUZZ_CHECK(plat::check_frame(frame, plat::instance_max_request) == plat::frame_state::complete);
+        FUZZ_CHECK(plat::check_frame(frame, plat::instance_max_request) ==
+                   plat::frame_state::complete);
         plat::instance_request back;
         FUZZ_CHECK(plat::decode_instance_request(frame, &back));
-        FUZZ_CHECK(back.verb == built.verb && back.class_name == built.class_name && back.title == built.title);
+        FUZZ_CHECK(back.verb == built.verb && back.class_name == built.class_name &&
+                   back.title == built.title);
     } else {
-        FUZZ_CHECK(4 + 2 + built.class_name.size() + built.title.size() > plat::instance_max_request);
+        FUZZ_CHECK(4 + 2 + built.class_name.size() + built.title.size() >
+                   plat::instance_max_request);
     }
     return 0;
 }

@@ -19,15 +19,13 @@
 namespace {
 
 // The input with the checksum of every complete chunk after the signature made right.
-std::vector<uint8_t> with_good_checksums(const uint8_t *data, size_t size)
-{
+std::vector<uint8_t> with_good_checksums(const uint8_t *data, size_t size) {
     std::vector<uint8_t> out(data, data + size);
     size_t pos = 8;
     while (pos + 12 <= out.size()) {
         const uint32_t length = (uint32_t)out[pos] << 24 | (uint32_t)out[pos + 1] << 16 |
                                 (uint32_t)out[pos + 2] << 8 | out[pos + 3];
-        if (length > out.size() - pos - 12)
-            break;
+        if (length > out.size() - pos - 12) break;
         const uint32_t crc = (uint32_t)crc32(0, out.data() + pos + 4, 4 + length);
         uint8_t *at = out.data() + pos + 8 + length;
         at[0] = (uint8_t)(crc >> 24);
@@ -39,8 +37,7 @@ std::vector<uint8_t> with_good_checksums(const uint8_t *data, size_t size)
     return out;
 }
 
-void decode_and_check(const uint8_t *data, size_t size)
-{
+void decode_and_check(const uint8_t *data, size_t size) {
     plat::decoded_png png;
     if (!plat::decode_png(data, size, &png)) {
         FUZZ_CHECK(png.pixels == nullptr);
@@ -74,8 +71,7 @@ void decode_and_check(const uint8_t *data, size_t size)
 
 } // namespace
 
-extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
-{
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
     decode_and_check(data, size);
     if (size > 8) {
         const std::vector<uint8_t> repaired = with_good_checksums(data, size);

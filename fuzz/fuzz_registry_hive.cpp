@@ -19,10 +19,10 @@ const char16_t *const kReadKeys[] = {
     u"HKEY_CURRENT_USER\\A",
     u"HKEY_LOCAL_MACHINE",
 };
-const char16_t *const kReadNames[] = {u"TouchVibeOn", u"TouchVibeStrength", u"IMEICountry", u"", u"A"};
+const char16_t *const kReadNames[] = {u"TouchVibeOn", u"TouchVibeStrength", u"IMEICountry", u"",
+                                      u"A"};
 
-size_t count_lines(const std::string &bytes)
-{
+size_t count_lines(const std::string &bytes) {
     size_t lines = 1;
     for (char c : bytes)
         lines += c == '\n';
@@ -31,8 +31,7 @@ size_t count_lines(const std::string &bytes)
 
 } // namespace
 
-extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
-{
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
     const std::string bytes(size ? reinterpret_cast<const char *>(data) : "", size);
     plat::registry_clear();
     const std::vector<std::string> problems = plat::registry_load_text(bytes, "fuzz.reg");
@@ -56,8 +55,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
             uint32_t value = 0x5EED;
             int32_t hr = plat::registry_get_dword(key, name, &value);
             FUZZ_CHECK(hr == 0 || hr == (int32_t)0x80070002 || hr == (int32_t)0x8007000D);
-            if (hr != 0)
-                FUZZ_CHECK(value == 0x5EED);
+            if (hr != 0) FUZZ_CHECK(value == 0x5EED);
         }
     }
     plat::registry_clear();

@@ -14,20 +14,20 @@
 
 namespace {
 
-int count_lines(const std::string &text)
-{
+int count_lines(const std::string &text) {
     int lines = 0;
     for (char c : text)
         lines += c == '\n';
     return lines + (text.empty() || text.back() == '\n' ? 0 : 1);
 }
 
-bool is_coordinate(int64_t n) { return n >= -32768 && n <= 32767; }
+bool is_coordinate(int64_t n) {
+    return n >= -32768 && n <= 32767;
+}
 
 // The numeric arguments of each command, as the reader promises their ranges: stylus
 // coordinates are signed (points may lie off the screen), counts and values are not.
-void check_numbers(const replay::command &c)
-{
+void check_numbers(const replay::command &c) {
     if (c.name == "rotate") {
         FUZZ_CHECK(c.numbers.size() == 1);
         FUZZ_CHECK(c.numbers[0] >= 0 && c.numbers[0] % 90 == 0 && c.numbers[0] <= 270);
@@ -51,8 +51,7 @@ void check_numbers(const replay::command &c)
 
 } // namespace
 
-extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
-{
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
     const std::string text(size ? reinterpret_cast<const char *>(data) : "", size);
 
     std::istringstream in(text);
@@ -87,8 +86,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
         for (const std::string &t : tokens) {
             quoted += '"';
             for (char c : t) {
-                if (c == '"' || c == '\\')
-                    quoted += '\\';
+                if (c == '"' || c == '\\') quoted += '\\';
                 quoted += c;
             }
             quoted += "\" ";

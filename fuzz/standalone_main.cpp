@@ -20,26 +20,21 @@ namespace fs = std::filesystem;
 
 namespace {
 
-bool read_whole(const fs::path &path, std::vector<uint8_t> &out)
-{
+bool read_whole(const fs::path &path, std::vector<uint8_t> &out) {
     std::ifstream in(path, std::ios::binary);
-    if (!in)
-        return false;
+    if (!in) return false;
     out.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
     return !in.bad();
 }
 
 // The inputs an argument names: the file itself, or the regular files of a directory.
-bool collect(const fs::path &arg, std::vector<fs::path> &inputs)
-{
+bool collect(const fs::path &arg, std::vector<fs::path> &inputs) {
     std::error_code ec;
     if (fs::is_directory(arg, ec)) {
         std::vector<fs::path> found;
         for (const auto &entry : fs::directory_iterator(arg, ec))
-            if (entry.is_regular_file(ec))
-                found.push_back(entry.path());
-        if (ec)
-            return false;
+            if (entry.is_regular_file(ec)) found.push_back(entry.path());
+        if (ec) return false;
         std::sort(found.begin(), found.end());
         inputs.insert(inputs.end(), found.begin(), found.end());
         return true;
@@ -53,8 +48,7 @@ bool collect(const fs::path &arg, std::vector<fs::path> &inputs)
 
 } // namespace
 
-int main(int argc, char **argv)
-{
+int main(int argc, char **argv) {
     std::vector<fs::path> inputs;
     for (int i = 1; i < argc; ++i) {
         if (!collect(argv[i], inputs)) {

@@ -18,8 +18,7 @@
 
 namespace plat {
 
-void device_start(host &h, const device_options &options)
-{
+void device_start(host &h, const device_options &options) {
     device_init(h, options);
     set_rotation_request_handler([](int degrees) { input_rotate(degrees); });
     inspector_install();
@@ -36,14 +35,12 @@ void device_start(host &h, const device_options &options)
         registry_set_defaults();
 #endif
 #ifdef TAVORIN_HAVE_SHELL
-    if (options.shared_instances)
-        shell_share_instances();
+    if (options.shared_instances) shell_share_instances();
 #endif
     run_until_idle();
 }
 
-int device_run_program()
-{
+int device_run_program() {
     static WCHAR command_line[1] = {0};
     set_program_running(true);
     int code = WinMain(program_instance(), nullptr, command_line, SW_SHOW);
@@ -51,6 +48,8 @@ int device_run_program()
     return code;
 }
 
-void device_run_until_idle() { run_until_idle(); }
+void device_run_until_idle() {
+    run_until_idle();
+}
 
 } // namespace plat

@@ -14,12 +14,9 @@
 namespace plat {
 
 namespace {
-void turn_screen(int degrees)
-{
-    if (degrees != 0 && degrees != 90 && degrees != 180 && degrees != 270)
-        return;
-    if (degrees == screen_rotation())
-        return;
+void turn_screen(int degrees) {
+    if (degrees != 0 && degrees != 90 && degrees != 180 && degrees != 270) return;
+    if (degrees == screen_rotation()) return;
     int old_width = screen_width();
     set_screen_rotation(degrees);
 #ifdef TAVORIN_HAVE_SHELL
@@ -33,19 +30,25 @@ void turn_screen(int degrees)
 }
 } // namespace
 
-void input_stylus_down(int x, int y) { queue_stylus(WM_LBUTTONDOWN, x, y); }
-void input_stylus_move(int x, int y) { queue_stylus(WM_MOUSEMOVE, x, y); }
-void input_stylus_up(int x, int y) { queue_stylus(WM_LBUTTONUP, x, y); }
+void input_stylus_down(int x, int y) {
+    queue_stylus(WM_LBUTTONDOWN, x, y);
+}
+void input_stylus_move(int x, int y) {
+    queue_stylus(WM_MOUSEMOVE, x, y);
+}
+void input_stylus_up(int x, int y) {
+    queue_stylus(WM_LBUTTONUP, x, y);
+}
 
-void input_key(unsigned vk, char16_t ch, bool ctrl, bool shift) { queue_key(vk, ch, ctrl, shift); }
+void input_key(unsigned vk, char16_t ch, bool ctrl, bool shift) {
+    queue_key(vk, ch, ctrl, shift);
+}
 
-void input_rotate(int degrees)
-{
+void input_rotate(int degrees) {
     queue_input_action([degrees]() { turn_screen(degrees); });
 }
 
-void input_softkey(int which)
-{
+void input_softkey(int which) {
 #ifdef TAVORIN_HAVE_SHELL
     queue_input_action([which]() { shell_softkey(which); });
 #else
@@ -53,12 +56,10 @@ void input_softkey(int which)
 #endif
 }
 
-void input_paste(const std::string &utf8)
-{
+void input_paste(const std::string &utf8) {
     queue_input_action([text = to_utf16(utf8)]() {
         set_clipboard_text(text);
-        if (HWND focus = GetFocus())
-            SendMessageW(focus, WM_PASTE, 0, 0);
+        if (HWND focus = GetFocus()) SendMessageW(focus, WM_PASTE, 0, 0);
     });
 }
 

@@ -13,8 +13,7 @@
 
 namespace replay {
 
-bool write_screen_png(const std::string &path, std::string &error)
-{
+bool write_screen_png(const std::string &path, std::string &error) {
     pixman_image_t *screen = plat::screen_image();
     int w = pixman_image_get_width(screen), h = pixman_image_get_height(screen);
     const uint32_t *pixels = pixman_image_get_data(screen);
@@ -35,8 +34,8 @@ bool write_screen_png(const std::string &path, std::string &error)
         png_init_io(png, f);
         png_set_compression_level(png, 6);
         png_set_filter(png, PNG_FILTER_TYPE_BASE, PNG_FILTER_SUB);
-        png_set_IHDR(png, info, (png_uint_32)w, (png_uint_32)h, 8, PNG_COLOR_TYPE_RGB, PNG_INTERLACE_NONE,
-                     PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
+        png_set_IHDR(png, info, (png_uint_32)w, (png_uint_32)h, 8, PNG_COLOR_TYPE_RGB,
+                     PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
         png_write_info(png, info);
         for (int y = 0; y < h; ++y) {
             const uint32_t *src = pixels + (size_t)y * stride;
@@ -50,10 +49,8 @@ bool write_screen_png(const std::string &path, std::string &error)
         png_write_end(png, nullptr);
     }
     png_destroy_write_struct(png ? &png : nullptr, info ? &info : nullptr);
-    if (std::fclose(f) != 0)
-        ok = false;
-    if (!ok)
-        error = "cannot write \"" + path + "\"";
+    if (std::fclose(f) != 0) ok = false;
+    if (!ok) error = "cannot write \"" + path + "\"";
     return ok;
 }
 

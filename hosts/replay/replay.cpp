@@ -53,8 +53,7 @@ class replay_host final : public plat::host {
 class runner {
   public:
     runner(std::vector<command> cmds, std::ostream &out, std::ostream &err, const options &opts)
-        : cmds_(std::move(cmds)), out_(out), err_(err), host_(*this, out)
-    {
+        : cmds_(std::move(cmds)), out_(out), err_(err), host_(*this, out) {
         device_options_.files_dir = opts.files_dir;
         if (device_options_.files_dir.empty()) {
             const char *env = std::getenv("TAVORIN_DEVICE_FILES");
@@ -65,8 +64,7 @@ class runner {
         device_options_.shared_instances = false;
     }
 
-    int run()
-    {
+    int run() {
         while (!failed_) {
             if (wait_left_ > 0) {
                 // A wait outside the program (or one the program's end interrupted).
@@ -74,19 +72,16 @@ class runner {
                 plat::device_run_until_idle();
                 continue;
             }
-            if (next_ >= cmds_.size())
-                break;
+            if (next_ >= cmds_.size()) break;
             const command &cmd = cmds_[next_++];
             execute(cmd);
-            if (started_ && !failed_)
-                plat::device_run_until_idle();
+            if (started_ && !failed_) plat::device_run_until_idle();
         }
         return failed_ ? 2 : status_;
     }
 
     // The program's loop has nothing to do: take the next step of the script.
-    void on_wait()
-    {
+    void on_wait() {
         if (failed_ || (next_ >= cmds_.size() && wait_left_ == 0)) {
             plat::request_loop_stop();
             stopped_ = true;
@@ -104,39 +99,34 @@ class runner {
     }
 
   private:
-    void fail(const command &cmd, const std::string &message)
-    {
+    void fail(const command &cmd, const std::string &message) {
         err_ << "tavorin-replay: line " << cmd.line << ": " << message << '\n';
         failed_ = true;
     }
 
-    void ensure_started()
-    {
-        if (started_)
-            return;
+    void ensure_started() {
+        if (started_) return;
         plat::device_start(host_, device_options_);
         started_ = true;
     }
 
     // Moves the clock on by one millisecond, or straight to the next timer's due time when
     // that is later: the device is idle, so nothing could happen at the instants between.
-    void step_clock()
-    {
+    void step_clock() {
         uint64_t now = host_.now_ms();
         uint64_t step = 1;
         uint64_t due = plat::next_timer_due_ms();
-        if (due > now + 1)
-            step = due - now;
-        if (step > (uint64_t)wait_left_)
-            step = (uint64_t)wait_left_;
+        if (due > now + 1) step = due - now;
+        if (step > (uint64_t)wait_left_) step = (uint64_t)wait_left_;
         wait_left_ -= (int64_t)step;
         host_.advance(step);
     }
 
-    void press(unsigned vk, char16_t ch, bool shift = false) { plat::input_key(vk, ch, false, shift); }
+    void press(unsigned vk, char16_t ch, bool shift = false) {
+        plat::input_key(vk, ch, false, shift);
+    }
 
-    void execute(const command &cmd)
-    {
+    void execute(const command &cmd) {
         const std::string &name = cmd.name;
         const auto &n = cmd.numbers;
         if (name == "rotate" && !started_) {
@@ -161,7 +151,8 @@ class runner {
         } else if (name == "nofile") {
             plat::remove_device_file(plat::to_utf16(cmd.args[0]));
         } else if (name == "decoy") {
-            plat::create_foreign_window(plat::to_utf16(cmd.args[0]), plat::to_utf16(cmd.args[1]), nullptr);
+            plat::create_foreign_window(plat::to_utf16(cmd.args[0]), plat::to_utf16(cmd.args[1]),
+                                        nullptr);
         } else if (name == "start") {
             start(cmd);
         } else if (name == "down") {
@@ -202,8 +193,7 @@ class runner {
                 step_clock(); // the program's loop is idle now; outside it the main loop steps
         } else if (name == "shot") {
             std::string error;
-            if (!write_screen_png(cmd.args[0], error))
-                fail(cmd, error);
+            if (!write_screen_png(cmd.args[0], error)) fail(cmd, error);
         } else if (name == "probe") {
             probe(cmd, (int)n[0], (int)n[1]);
         } else if (name == "dump") {
@@ -212,8 +202,7 @@ class runner {
         }
     }
 
-    void start(const command &cmd)
-    {
+    void start(const command &cmd) {
         if (in_program_) {
             fail(cmd, "the program is already running");
             return;
@@ -229,23 +218,20 @@ class runner {
         stopped_ = false;
     }
 
-    void drag(int x1, int y1, int x2, int y2, int64_t moves)
-    {
+    void drag(int x1, int y1, int x2, int y2, int64_t moves) {
         plat::input_stylus_down(x1, y1);
         for (int64_t i = 1; i <= moves; ++i) {
             // Evenly spaced, rounded to the nearest pixel; the last move is the end point.
             double t = (double)i / (double)moves;
             int x = (int)(x1 + (x2 - x1) * t + (x2 >= x1 ? 0.5 : -0.5));
             int y = (int)(y1 + (y2 - y1) * t + (y2 >= y1 ? 0.5 : -0.5));
-            if (i == moves)
-                x = x2, y = y2;
+            if (i == moves) x = x2, y = y2;
             plat::input_stylus_move(x, y);
         }
         plat::input_stylus_up(x2, y2);
     }
 
-    void type_char(char16_t c)
-    {
+    void type_char(char16_t c) {
         if (c >= u'0' && c <= u'9')
             press(c, c);
         else if (c == u'.')
@@ -262,12 +248,12 @@ class runner {
             press(0, c); // a character without a key of its own
     }
 
-    void probe(const command &cmd, int x, int y)
-    {
+    void probe(const command &cmd, int x, int y) {
         int w = plat::screen_width(), h = plat::screen_height();
         if (x < 0 || y < 0 || x >= w || y >= h) {
             char buf[120];
-            std::snprintf(buf, sizeof buf, "the point %d %d lies outside the %d x %d screen", x, y, w, h);
+            std::snprintf(buf, sizeof buf, "the point %d %d lies outside the %d x %d screen", x, y,
+                          w, h);
             fail(cmd, buf);
             return;
         }
@@ -276,8 +262,8 @@ class runner {
             pixman_image_get_data(screen) + (size_t)y * (pixman_image_get_stride(screen) / 4);
         uint32_t p = row[x];
         char buf[64];
-        std::snprintf(buf, sizeof buf, "probe %d %d #%02x%02x%02x", x, y, (p >> 16) & 0xff, (p >> 8) & 0xff,
-                      p & 0xff);
+        std::snprintf(buf, sizeof buf, "probe %d %d #%02x%02x%02x", x, y, (p >> 16) & 0xff,
+                      (p >> 8) & 0xff, p & 0xff);
         out_ << buf << '\n';
     }
 
@@ -295,7 +281,9 @@ class runner {
     int status_ = 0;
 };
 
-void replay_host::wait(uint64_t) { runner_.on_wait(); }
+void replay_host::wait(uint64_t) {
+    runner_.on_wait();
+}
 
 const char kUsage[] =
     "usage: tavorin-replay SCRIPT\n"
@@ -308,8 +296,7 @@ const char kUsage[] =
     "The exit status is the program's exit code, or 2 when the script is wrong.\n";
 } // namespace
 
-int run(std::istream &script, std::ostream &out, std::ostream &err, const options &opts)
-{
+int run(std::istream &script, std::ostream &out, std::ostream &err, const options &opts) {
     std::vector<command> cmds;
     script_error error;
     if (!parse_script(script, cmds, error)) {
@@ -322,8 +309,7 @@ int run(std::istream &script, std::ostream &out, std::ostream &err, const option
     return status;
 }
 
-int main(int argc, char **argv)
-{
+int main(int argc, char **argv) {
     if (argc == 2 && (std::string(argv[1]) == "--help" || std::string(argv[1]) == "-h")) {
         std::cout << kUsage;
         return 0;
@@ -333,8 +319,7 @@ int main(int argc, char **argv)
         return 2;
     }
     std::string path = argv[1];
-    if (path == "-")
-        return run(std::cin, std::cout, std::cerr);
+    if (path == "-") return run(std::cin, std::cout, std::cerr);
     std::ifstream file(path, std::ios::binary);
     if (!file) {
         std::cerr << "tavorin-replay: cannot read the script \"" << path << "\"\n";

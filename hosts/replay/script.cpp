@@ -15,8 +15,7 @@ struct command_shape {
     std::vector<arg_kind> args;
 };
 
-const std::map<std::string, command_shape> &command_shapes()
-{
+const std::map<std::string, command_shape> &command_shapes() {
     static const std::map<std::string, command_shape> table = {
         {"rotate", {{k_rotation}}},
         {"reg", {{k_text, k_text, k_dword}}},
@@ -43,35 +42,29 @@ const std::map<std::string, command_shape> &command_shapes()
 }
 
 // Plain decimal digits (no sign); false when empty, not a number or above max.
-bool parse_decimal(const std::string &s, int64_t max, int64_t &out)
-{
-    if (s.empty() || s.size() > 18)
-        return false;
+bool parse_decimal(const std::string &s, int64_t max, int64_t &out) {
+    if (s.empty() || s.size() > 18) return false;
     int64_t v = 0;
     for (char c : s) {
-        if (c < '0' || c > '9')
-            return false;
+        if (c < '0' || c > '9') return false;
         v = v * 10 + (c - '0');
     }
-    if (v > max)
-        return false;
+    if (v > max) return false;
     out = v;
     return true;
 }
 
-bool parse_dword(const std::string &s, int64_t &out)
-{
+bool parse_dword(const std::string &s, int64_t &out) {
     if (s.size() > 2 && s[0] == '0' && (s[1] == 'x' || s[1] == 'X')) {
-        if (s.size() > 10)
-            return false;
+        if (s.size() > 10) return false;
         int64_t v = 0;
         for (size_t i = 2; i < s.size(); ++i) {
             char c = s[i];
-            int d = c >= '0' && c <= '9' ? c - '0' : c >= 'a' && c <= 'f' ? c - 'a' + 10
-                                                 : c >= 'A' && c <= 'F' ? c - 'A' + 10
-                                                                        : -1;
-            if (d < 0)
-                return false;
+            int d = c >= '0' && c <= '9'   ? c - '0'
+                    : c >= 'a' && c <= 'f' ? c - 'a' + 10
+                    : c >= 'A' && c <= 'F' ? c - 'A' + 10
+                                           : -1;
+            if (d < 0) return false;
             v = v * 16 + d;
         }
         out = v;
@@ -80,8 +73,7 @@ bool parse_dword(const std::string &s, int64_t &out)
     return parse_decimal(s, 0xFFFFFFFFll, out);
 }
 
-bool check_arg(arg_kind kind, const std::string &arg, command &cmd, std::string &error)
-{
+bool check_arg(arg_kind kind, const std::string &arg, command &cmd, std::string &error) {
     int64_t v = 0;
     switch (kind) {
     case k_text:
@@ -119,8 +111,8 @@ bool check_arg(arg_kind kind, const std::string &arg, command &cmd, std::string 
         cmd.numbers.push_back(v);
         return true;
     case k_key:
-        if (arg != "backspace" && arg != "space" && arg != "left" && arg != "right" && arg != "home" &&
-            arg != "end") {
+        if (arg != "backspace" && arg != "space" && arg != "left" && arg != "right" &&
+            arg != "home" && arg != "end") {
             error = "unknown key \"" + arg + "\" (backspace, space, left, right, home or end)";
             return false;
         }
@@ -144,16 +136,16 @@ bool check_arg(arg_kind kind, const std::string &arg, command &cmd, std::string 
 }
 } // namespace
 
-bool tokenize(const std::string &line, std::vector<std::string> &tokens, std::string &error)
-{
+bool tokenize(const std::string &line, std::vector<std::string> &tokens, std::string &error) {
     tokens.clear();
     size_t i = 0, n = line.size();
-    auto blank = [](char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\f' || c == '\v'; };
+    auto blank = [](char c) {
+        return c == ' ' || c == '\t' || c == '\r' || c == '\f' || c == '\v';
+    };
     while (i < n) {
         while (i < n && blank(line[i]))
             ++i;
-        if (i >= n || line[i] == '#')
-            break;
+        if (i >= n || line[i] == '#') break;
         std::string token;
         if (line[i] == '"') {
             ++i;
@@ -189,8 +181,7 @@ bool tokenize(const std::string &line, std::vector<std::string> &tokens, std::st
     return true;
 }
 
-bool parse_script(std::istream &in, std::vector<command> &out, script_error &error)
-{
+bool parse_script(std::istream &in, std::vector<command> &out, script_error &error) {
     out.clear();
     std::string text;
     int line_no = 0;
@@ -204,8 +195,7 @@ bool parse_script(std::istream &in, std::vector<command> &out, script_error &err
             error = {line_no, message};
             return false;
         }
-        if (tokens.empty())
-            continue;
+        if (tokens.empty()) continue;
         auto shape = command_shapes().find(tokens[0]);
         if (shape == command_shapes().end()) {
             error = {line_no, "unknown command \"" + tokens[0] + "\""};
@@ -214,8 +204,9 @@ bool parse_script(std::istream &in, std::vector<command> &out, script_error &err
         const auto &kinds = shape->second.args;
         if (tokens.size() - 1 != kinds.size()) {
             char buf[160];
-            std::snprintf(buf, sizeof buf, "\"%s\" takes %zu argument%s, not %zu", tokens[0].c_str(),
-                          kinds.size(), kinds.size() == 1 ? "" : "s", tokens.size() - 1);
+            std::snprintf(buf, sizeof buf, "\"%s\" takes %zu argument%s, not %zu",
+                          tokens[0].c_str(), kinds.size(), kinds.size() == 1 ? "" : "s",
+                          tokens.size() - 1);
             error = {line_no, buf};
             return false;
         }

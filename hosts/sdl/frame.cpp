@@ -8,49 +8,39 @@
 
 namespace tavorin_sdl {
 
-int choose_scale(int screen_w, int screen_h, int avail_w, int avail_h)
-{
-    if (screen_w <= 0 || screen_h <= 0)
-        return 1;
+int choose_scale(int screen_w, int screen_h, int avail_w, int avail_h) {
+    if (screen_w <= 0 || screen_h <= 0) return 1;
     int s = std::min(avail_w / screen_w, avail_h / screen_h);
     return std::max(1, s);
 }
 
-int window_to_screen(int window_coord, int scale)
-{
-    if (scale <= 1)
-        return window_coord;
+int window_to_screen(int window_coord, int scale) {
+    if (scale <= 1) return window_coord;
     int q = window_coord / scale;
-    if (window_coord % scale != 0 && window_coord < 0)
-        --q;
+    if (window_coord % scale != 0 && window_coord < 0) --q;
     return q;
 }
 
-screen_rect clip(const screen_rect &r, int w, int h)
-{
+screen_rect clip(const screen_rect &r, int w, int h) {
     int x0 = std::max(r.x, 0), y0 = std::max(r.y, 0);
     int x1 = std::min<long long>((long long)r.x + r.w, w);
     int y1 = std::min<long long>((long long)r.y + r.h, h);
-    if (x1 <= x0 || y1 <= y0)
-        return {0, 0, 0, 0};
+    if (x1 <= x0 || y1 <= y0) return {0, 0, 0, 0};
     return {x0, y0, x1 - x0, y1 - y0};
 }
 
-bool is_empty(const screen_rect &r)
-{
+bool is_empty(const screen_rect &r) {
     return r.w <= 0 || r.h <= 0;
 }
 
 namespace {
 
-bool contains(const screen_rect &outer, const screen_rect &inner)
-{
+bool contains(const screen_rect &outer, const screen_rect &inner) {
     return inner.x >= outer.x && inner.y >= outer.y && inner.x + inner.w <= outer.x + outer.w &&
            inner.y + inner.h <= outer.y + outer.h;
 }
 
-screen_rect bounding(const screen_rect &a, const screen_rect &b)
-{
+screen_rect bounding(const screen_rect &a, const screen_rect &b) {
     int x0 = std::min(a.x, b.x), y0 = std::min(a.y, b.y);
     int x1 = std::max(a.x + a.w, b.x + b.w), y1 = std::max(a.y + a.h, b.y + b.h);
     return {x0, y0, x1 - x0, y1 - y0};
@@ -58,13 +48,10 @@ screen_rect bounding(const screen_rect &a, const screen_rect &b)
 
 } // namespace
 
-void dirty_region::add(const screen_rect &r)
-{
-    if (is_empty(r))
-        return;
+void dirty_region::add(const screen_rect &r) {
+    if (is_empty(r)) return;
     for (const screen_rect &have : rects_)
-        if (contains(have, r))
-            return;
+        if (contains(have, r)) return;
     // A new rectangle may swallow earlier ones (a full repaint after small ones).
     rects_.erase(std::remove_if(rects_.begin(), rects_.end(),
                                 [&](const screen_rect &have) { return contains(r, have); }),
@@ -78,25 +65,21 @@ void dirty_region::add(const screen_rect &r)
     }
 }
 
-std::vector<screen_rect> dirty_region::take()
-{
+std::vector<screen_rect> dirty_region::take() {
     std::vector<screen_rect> out;
     out.swap(rects_);
     return out;
 }
 
 screen_rect scale_copy(const uint32_t *src, int src_w, int src_h, int src_stride,
-                       const screen_rect &r, int scale, const pixels32 &dst)
-{
-    if (scale < 1)
-        return {0, 0, 0, 0};
+                       const screen_rect &r, int scale, const pixels32 &dst) {
+    if (scale < 1) return {0, 0, 0, 0};
     screen_rect s = clip(r, src_w, src_h);
-    if (is_empty(s))
-        return s;
+    if (is_empty(s)) return s;
     // The window rectangle the screen rectangle covers, cut to the window buffer.
-    screen_rect w = clip({s.x * scale, s.y * scale, s.w * scale, s.h * scale}, dst.width, dst.height);
-    if (is_empty(w))
-        return w;
+    screen_rect w =
+        clip({s.x * scale, s.y * scale, s.w * scale, s.h * scale}, dst.width, dst.height);
+    if (is_empty(w)) return w;
     for (int wy = w.y; wy < w.y + w.h; ++wy) {
         uint32_t *out = dst.data + (size_t)wy * dst.stride;
         int sy = wy / scale;

@@ -6,8 +6,7 @@
 
 namespace tavorin_sdl {
 
-key_action map_keydown(SDL_Keycode sym, Uint16 mod, bool repeat)
-{
+key_action map_keydown(SDL_Keycode sym, Uint16 mod, bool repeat) {
     key_action a;
     bool ctrl = (mod & KMOD_CTRL) != 0;
     bool shift = (mod & KMOD_SHIFT) != 0;
@@ -17,15 +16,25 @@ key_action map_keydown(SDL_Keycode sym, Uint16 mod, bool repeat)
         a.ch = ch;
     };
     switch (sym) {
-    case SDLK_BACKSPACE: edit_key(vk::back, u'\b'); return a;
-    case SDLK_LEFT: edit_key(vk::left, 0); return a;
-    case SDLK_RIGHT: edit_key(vk::right, 0); return a;
-    case SDLK_HOME: edit_key(vk::home, 0); return a;
-    case SDLK_END: edit_key(vk::end, 0); return a;
-    default: break;
-    }
-    if (repeat)
+    case SDLK_BACKSPACE:
+        edit_key(vk::back, u'\b');
         return a;
+    case SDLK_LEFT:
+        edit_key(vk::left, 0);
+        return a;
+    case SDLK_RIGHT:
+        edit_key(vk::right, 0);
+        return a;
+    case SDLK_HOME:
+        edit_key(vk::home, 0);
+        return a;
+    case SDLK_END:
+        edit_key(vk::end, 0);
+        return a;
+    default:
+        break;
+    }
+    if (repeat) return a;
     if (sym == SDLK_F1 || sym == SDLK_F2) {
         a.kind = key_kind::softkey;
         a.arg = sym == SDLK_F1 ? 0 : 1;
@@ -38,15 +47,17 @@ key_action map_keydown(SDL_Keycode sym, Uint16 mod, bool repeat)
     return a;
 }
 
-unsigned vk_for_char(char32_t c)
-{
-    if (c >= U'0' && c <= U'9')
-        return (unsigned)c;
+unsigned vk_for_char(char32_t c) {
+    if (c >= U'0' && c <= U'9') return (unsigned)c;
     switch (c) {
-    case U'.': return vk::oem_period;
-    case U'-': return vk::oem_minus;
-    case U' ': return vk::space;
-    default: return 0;
+    case U'.':
+        return vk::oem_period;
+    case U'-':
+        return vk::oem_minus;
+    case U' ':
+        return vk::space;
+    default:
+        return 0;
     }
 }
 

@@ -23,9 +23,9 @@ enum class key_kind { none, key, paste, softkey, rotate };
 
 struct key_action {
     key_kind kind = key_kind::none;
-    unsigned vk = 0;   // key_kind::key
-    char16_t ch = 0;   // key_kind::key: the character it types, 0 for none
-    int arg = 0;       // softkey: 0 left, 1 right; rotate: +90 or -90 degrees
+    unsigned vk = 0; // key_kind::key
+    char16_t ch = 0; // key_kind::key: the character it types, 0 for none
+    int arg = 0;     // softkey: 0 left, 1 right; rotate: +90 or -90 degrees
 };
 
 // A key going down. Repeats of a held key repeat editing keys only.

@@ -11,8 +11,7 @@
 #define TAVORIN_DEVICE_FILES_DIR ""
 #endif
 
-int main(int argc, char **argv)
-{
+int main(int argc, char **argv) {
     tavorin_sdl::options opts;
     std::string error;
     switch (tavorin_sdl::parse_options(argc, argv, &opts, &error)) {
@@ -22,10 +21,12 @@ int main(int argc, char **argv)
     case tavorin_sdl::parse_outcome::bad:
         std::fprintf(stderr, "tavorin: %s (see tavorin --help)\n", error.c_str());
         return 2;
-    case tavorin_sdl::parse_outcome::run: break;
+    case tavorin_sdl::parse_outcome::run:
+        break;
     }
     if (!opts.registry_file.empty() && !std::ifstream(opts.registry_file)) {
-        std::fprintf(stderr, "tavorin: cannot read the registry file '%s'\n", opts.registry_file.c_str());
+        std::fprintf(stderr, "tavorin: cannot read the registry file '%s'\n",
+                     opts.registry_file.c_str());
         return 2;
     }
 

@@ -9,24 +9,19 @@ namespace tavorin_sdl {
 namespace {
 
 // Parses a whole decimal number within 1..max_scale.
-bool parse_scale(const std::string &text, int *scale)
-{
-    if (text.empty() || text.size() > 3)
-        return false;
+bool parse_scale(const std::string &text, int *scale) {
+    if (text.empty() || text.size() > 3) return false;
     for (char c : text)
-        if (c < '0' || c > '9')
-            return false;
+        if (c < '0' || c > '9') return false;
     int value = std::atoi(text.c_str());
-    if (value < 1 || value > max_scale)
-        return false;
+    if (value < 1 || value > max_scale) return false;
     *scale = value;
     return true;
 }
 
 } // namespace
 
-parse_outcome parse_options(int argc, const char *const *argv, options *out, std::string *error)
-{
+parse_outcome parse_options(int argc, const char *const *argv, options *out, std::string *error) {
     options result;
     for (int i = 1; i < argc; ++i) {
         std::string arg = argv[i];
@@ -40,8 +35,7 @@ parse_outcome parse_options(int argc, const char *const *argv, options *out, std
         }
         // Takes the option's value from "--name=value" or from the next argument.
         auto take_value = [&](const char *what) -> bool {
-            if (has_inline_value)
-                return true;
+            if (has_inline_value) return true;
             if (i + 1 >= argc) {
                 *error = name + " needs " + what;
                 return false;
@@ -63,15 +57,13 @@ parse_outcome parse_options(int argc, const char *const *argv, options *out, std
             }
             result.rotation = 90;
         } else if (name == "--scale") {
-            if (!take_value("a whole number from 1 to 16"))
-                return parse_outcome::bad;
+            if (!take_value("a whole number from 1 to 16")) return parse_outcome::bad;
             if (!parse_scale(value, &result.scale)) {
                 *error = "--scale needs a whole number from 1 to 16, not '" + value + "'";
                 return parse_outcome::bad;
             }
         } else if (name == "--registry") {
-            if (!take_value("a .reg file"))
-                return parse_outcome::bad;
+            if (!take_value("a .reg file")) return parse_outcome::bad;
             if (value.empty()) {
                 *error = "--registry needs a .reg file";
                 return parse_outcome::bad;
@@ -86,8 +78,7 @@ parse_outcome parse_options(int argc, const char *const *argv, options *out, std
     return parse_outcome::run;
 }
 
-std::string usage_text()
-{
+std::string usage_text() {
     return "Usage: tavorin [--landscape] [--scale N] [--registry FILE]\n"
            "Runs the converter on a device shown in a window.\n"
            "\n"

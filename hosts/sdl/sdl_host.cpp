@@ -21,11 +21,9 @@ namespace {
 constexpr int frame_allowance_w = 8;
 constexpr int frame_allowance_h = 40;
 
-const uint32_t *screen_pixels(int *w, int *h, int *stride_px)
-{
+const uint32_t *screen_pixels(int *w, int *h, int *stride_px) {
     pixman_image_t *img = plat::screen_image();
-    if (!img)
-        return nullptr;
+    if (!img) return nullptr;
     *w = pixman_image_get_width(img);
     *h = pixman_image_get_height(img);
     *stride_px = pixman_image_get_stride(img) / 4;
@@ -36,13 +34,11 @@ const uint32_t *screen_pixels(int *w, int *h, int *stride_px)
 
 sdl_host::sdl_host() = default;
 
-sdl_host::~sdl_host()
-{
+sdl_host::~sdl_host() {
     shut_down();
 }
 
-bool sdl_host::init_video(std::string *error)
-{
+bool sdl_host::init_video(std::string *error) {
     const char *x11 = SDL_getenv("DISPLAY");
     const char *wayland = SDL_getenv("WAYLAND_DISPLAY");
     if ((!x11 || !*x11) && (!wayland || !*wayland)) {
@@ -53,7 +49,9 @@ bool sdl_host::init_video(std::string *error)
     // gives one message, not also the complaints of the other system's client library.
     if (!SDL_getenv("SDL_VIDEODRIVER")) {
         bool have_x11 = x11 && *x11, have_wayland = wayland && *wayland;
-        SDL_SetHint(SDL_HINT_VIDEODRIVER, have_x11 && have_wayland ? "x11,wayland" : have_x11 ? "x11" : "wayland");
+        SDL_SetHint(SDL_HINT_VIDEODRIVER, have_x11 && have_wayland ? "x11,wayland"
+                                          : have_x11               ? "x11"
+                                                                   : "wayland");
     }
     // The software framebuffer: no OpenGL context behind the window surface.
     SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
@@ -65,7 +63,8 @@ bool sdl_host::init_video(std::string *error)
     SDL_SetHint(SDL_HINT_VIDEO_X11_NET_WM_BYPASS_COMPOSITOR, "0");
     std::string display = x11 && *x11 ? x11 : wayland;
     if (SDL_Init(SDL_INIT_VIDEO) != 0) {
-        *error = "no display available (cannot open the display " + display + ": " + SDL_GetError() + ")";
+        *error = "no display available (cannot open the display " + display + ": " +
+                 SDL_GetError() + ")";
         return false;
     }
     video_ = true;
@@ -84,8 +83,7 @@ bool sdl_host::init_video(std::string *error)
     if (SDL_InitSubSystem(SDL_INIT_HAPTIC) == 0) {
         for (int i = 0; i < SDL_NumHaptics() && !haptic_; ++i) {
             SDL_Haptic *h = SDL_HapticOpen(i);
-            if (!h)
-                continue;
+            if (!h) continue;
             if (SDL_HapticRumbleSupported(h) == SDL_TRUE && SDL_HapticRumbleInit(h) == 0)
                 haptic_ = h;
             else
@@ -95,13 +93,13 @@ bool sdl_host::init_video(std::string *error)
     return true;
 }
 
-bool sdl_host::open_window(int scale, std::string *error)
-{
+bool sdl_host::open_window(int scale, std::string *error) {
     int sw = plat::screen_width(), sh = plat::screen_height();
     if (scale <= 0) {
         SDL_Rect usable;
         if (SDL_GetDisplayUsableBounds(0, &usable) == 0)
-            scale = choose_scale(sw, sh, usable.w - frame_allowance_w, usable.h - frame_allowance_h);
+            scale =
+                choose_scale(sw, sh, usable.w - frame_allowance_w, usable.h - frame_allowance_h);
         else
             scale = 1;
     }
@@ -121,8 +119,7 @@ bool sdl_host::open_window(int scale, std::string *error)
     return true;
 }
 
-void sdl_host::set_window_icon()
-{
+void sdl_host::set_window_icon() {
     int w = 0, h = 0;
     std::vector<uint32_t> pixels;
     if (!plat::program_icon_rgba(&w, &h, &pixels) || w <= 0 || h <= 0 ||
@@ -130,14 +127,12 @@ void sdl_host::set_window_icon()
         return;
     SDL_Surface *icon = SDL_CreateRGBSurfaceWithFormatFrom(pixels.data(), w, h, 32, w * 4,
                                                            SDL_PIXELFORMAT_ARGB8888);
-    if (!icon)
-        return;
+    if (!icon) return;
     SDL_SetWindowIcon(window_, icon);
     SDL_FreeSurface(icon);
 }
 
-void sdl_host::shut_down()
-{
+void sdl_host::shut_down() {
     if (haptic_) {
         SDL_HapticRumbleStop(haptic_);
         SDL_HapticClose(haptic_);
@@ -153,41 +148,33 @@ void sdl_host::shut_down()
     }
 }
 
-void sdl_host::raise_window()
-{
-    if (!window_)
-        return;
+void sdl_host::raise_window() {
+    if (!window_) return;
     SDL_RestoreWindow(window_);
     SDL_RaiseWindow(window_);
 }
 
-uint64_t sdl_host::now_ms()
-{
+uint64_t sdl_host::now_ms() {
     return SDL_GetTicks64() - start_ticks_;
 }
 
-int64_t sdl_host::local_time_s()
-{
+int64_t sdl_host::local_time_s() {
     time_t t = time(nullptr);
     struct tm local;
-    if (!localtime_r(&t, &local))
-        return (int64_t)t;
+    if (!localtime_r(&t, &local)) return (int64_t)t;
     return (int64_t)t + local.tm_gmtoff;
 }
 
-void sdl_host::present(const plat::screen_rect *rects, int count)
-{
+void sdl_host::present(const plat::screen_rect *rects, int count) {
     for (int i = 0; i < count; ++i)
         dirty_.add(rects[i]);
 }
 
-void sdl_host::debug_line(const std::string &utf8)
-{
+void sdl_host::debug_line(const std::string &utf8) {
     std::fprintf(stderr, "%s\n", utf8.c_str());
 }
 
-void sdl_host::vibrate(int strength, int duration_ms)
-{
+void sdl_host::vibrate(int strength, int duration_ms) {
     if (haptic_) {
         if (strength <= 0)
             SDL_HapticRumbleStop(haptic_);
@@ -196,8 +183,7 @@ void sdl_host::vibrate(int strength, int duration_ms)
                                  (Uint32)std::max(duration_ms, 1));
         return;
     }
-    if (strength <= 0 || !window_)
-        return;
+    if (strength <= 0 || !window_) return;
     // No motor: a bright bar along the top edge of the window, drawn over the device
     // screen in the window only, for a moment.
     tick_up_ = true;
@@ -205,29 +191,24 @@ void sdl_host::vibrate(int strength, int duration_ms)
     dirty_.add({0, 0, shown_w_, (tick_height + scale_ - 1) / scale_});
 }
 
-void sdl_host::end_tick_if_over(uint64_t now)
-{
+void sdl_host::end_tick_if_over(uint64_t now) {
     if (tick_up_ && now >= tick_until_ms_) {
         tick_up_ = false;
         dirty_.add({0, 0, shown_w_, (tick_height + scale_ - 1) / scale_});
     }
 }
 
-void sdl_host::mark_all()
-{
+void sdl_host::mark_all() {
     dirty_.add({0, 0, plat::screen_width(), plat::screen_height()});
 }
 
-bool sdl_host::due_for_frame(uint64_t now) const
-{
+bool sdl_host::due_for_frame(uint64_t now) const {
     return window_ && !dirty_.empty() && (!ever_shown_ || now >= last_frame_ms_ + frame_ms);
 }
 
-void sdl_host::fit_window_to_screen()
-{
+void sdl_host::fit_window_to_screen() {
     int sw = plat::screen_width(), sh = plat::screen_height();
-    if (sw == shown_w_ && sh == shown_h_)
-        return;
+    if (sw == shown_w_ && sh == shown_h_) return;
     shown_w_ = sw;
     shown_h_ = sh;
     SDL_SetWindowSize(window_, sw * scale_, sh * scale_);
@@ -239,30 +220,24 @@ void sdl_host::fit_window_to_screen()
         SDL_GetWindowPosition(window_, &x, &y);
         int nx = std::max(usable.x, std::min(x, usable.x + usable.w - sw * scale_));
         int ny = std::max(usable.y, std::min(y, usable.y + usable.h - sh * scale_));
-        if (nx != x || ny != y)
-            SDL_SetWindowPosition(window_, nx, ny);
+        if (nx != x || ny != y) SDL_SetWindowPosition(window_, nx, ny);
     }
     mark_all();
 }
 
-void sdl_host::show_frame(uint64_t now)
-{
-    if (!window_)
-        return;
+void sdl_host::show_frame(uint64_t now) {
+    if (!window_) return;
     fit_window_to_screen();
     std::vector<screen_rect> rects = dirty_.take();
     last_frame_ms_ = now;
     ever_shown_ = true;
-    if (rects.empty())
-        return;
+    if (rects.empty()) return;
 
     int sw = 0, sh = 0, sstride = 0;
     const uint32_t *src = screen_pixels(&sw, &sh, &sstride);
     SDL_Surface *surface = SDL_GetWindowSurface(window_);
-    if (!src || !surface)
-        return;
-    if (SDL_MUSTLOCK(surface) && SDL_LockSurface(surface) != 0)
-        return;
+    if (!src || !surface) return;
+    if (SDL_MUSTLOCK(surface) && SDL_LockSurface(surface) != 0) return;
 
     // Window surfaces of 32-bit xRGB take the screen's pixels as they are; any other
     // format goes through a staging buffer and SDL's conversion.
@@ -277,9 +252,9 @@ void sdl_host::show_frame(uint64_t now)
             w = scale_copy(src, sw, sh, sstride, r, scale_, dst);
         } else {
             screen_rect s = clip(r, sw, sh);
-            w = clip({s.x * scale_, s.y * scale_, s.w * scale_, s.h * scale_}, surface->w, surface->h);
-            if (is_empty(w))
-                continue;
+            w = clip({s.x * scale_, s.y * scale_, s.w * scale_, s.h * scale_}, surface->w,
+                     surface->h);
+            if (is_empty(w)) continue;
             // Stage the window rectangle at its own origin: the screen seen from the
             // rectangle's corner (s.x, s.y), whose image starts at (0, 0) of the buffer.
             staging.assign((size_t)w.w * w.h, 0);
@@ -291,29 +266,24 @@ void sdl_host::show_frame(uint64_t now)
             SDL_ConvertPixels(w.w, w.h, SDL_PIXELFORMAT_RGB888, staging.data(), w.w * 4, fmt, out,
                               surface->pitch);
         }
-        if (!is_empty(w))
-            shown.push_back({w.x, w.y, w.w, w.h});
+        if (!is_empty(w)) shown.push_back({w.x, w.y, w.w, w.h});
     }
-    if (SDL_MUSTLOCK(surface))
-        SDL_UnlockSurface(surface);
+    if (SDL_MUSTLOCK(surface)) SDL_UnlockSurface(surface);
 
     if (tick_up_) {
         SDL_Rect bar{0, 0, surface->w, std::min(tick_height, surface->h)};
         SDL_FillRect(surface, &bar, SDL_MapRGB(surface->format, 255, 190, 0));
         shown.push_back(bar);
     }
-    if (!shown.empty())
-        SDL_UpdateWindowSurfaceRects(window_, shown.data(), (int)shown.size());
+    if (!shown.empty()) SDL_UpdateWindowSurfaceRects(window_, shown.data(), (int)shown.size());
 }
 
-void sdl_host::wait(uint64_t deadline_ms)
-{
+void sdl_host::wait(uint64_t deadline_ms) {
     bool fed = false;
     for (;;) {
         uint64_t now = now_ms();
         end_tick_if_over(now);
-        if (due_for_frame(now))
-            show_frame(now);
+        if (due_for_frame(now)) show_frame(now);
         if (fed || deadline_ms <= now) {
             // Input already queued is taken even when the deadline has passed, so a busy
             // device still hears the stylus; nothing blocks here.
@@ -325,10 +295,8 @@ void sdl_host::wait(uint64_t deadline_ms)
         }
         // Wake for the device's deadline, the next due frame or the end of the tick.
         uint64_t wake = deadline_ms;
-        if (window_ && !dirty_.empty())
-            wake = std::min(wake, last_frame_ms_ + frame_ms);
-        if (tick_up_)
-            wake = std::min(wake, tick_until_ms_);
+        if (window_ && !dirty_.empty()) wake = std::min(wake, last_frame_ms_ + frame_ms);
+        if (tick_up_) wake = std::min(wake, tick_until_ms_);
         SDL_Event e;
         int got;
         if (wake == no_deadline) {

@@ -17,8 +17,7 @@ namespace {
 enum { stylus_down = 0, stylus_move = 1, stylus_up = 2 };
 
 // Decodes one UTF-8 sequence at *p, moving *p past it; U+FFFD for a broken one.
-char32_t next_utf8(const char **p)
-{
+char32_t next_utf8(const char **p) {
     const unsigned char *s = (const unsigned char *)*p;
     char32_t c = *s++;
     int extra = c < 0x80 ? 0 : (c >> 5) == 6 ? 1 : (c >> 4) == 14 ? 2 : (c >> 3) == 30 ? 3 : -1;
@@ -40,39 +39,39 @@ char32_t next_utf8(const char **p)
 
 } // namespace
 
-void sdl_host::stylus(int kind, int x, int y)
-{
+void sdl_host::stylus(int kind, int x, int y) {
     if (kind == stylus_move && x == last_x_ && y == last_y_)
         return; // the same device pixel: nothing moved for the device
     last_x_ = x;
     last_y_ = y;
     switch (kind) {
-    case stylus_down: plat::input_stylus_down(x, y); break;
-    case stylus_move: plat::input_stylus_move(x, y); break;
-    default: plat::input_stylus_up(x, y); break;
+    case stylus_down:
+        plat::input_stylus_down(x, y);
+        break;
+    case stylus_move:
+        plat::input_stylus_move(x, y);
+        break;
+    default:
+        plat::input_stylus_up(x, y);
+        break;
     }
 }
 
-void sdl_host::release_stylus()
-{
-    if (holder_ == holder::none)
-        return;
-    if (holder_ == holder::mouse)
-        SDL_CaptureMouse(SDL_FALSE);
+void sdl_host::release_stylus() {
+    if (holder_ == holder::none) return;
+    if (holder_ == holder::mouse) SDL_CaptureMouse(SDL_FALSE);
     holder_ = holder::none;
     stylus(stylus_up, last_x_, last_y_);
 }
 
-void sdl_host::quit()
-{
+void sdl_host::quit() {
     // The window was closed (or the process asked to stop): the device goes with it.
     std::fflush(nullptr);
     shut_down();
     std::_Exit(0);
 }
 
-void sdl_host::handle_event(const SDL_Event &e)
-{
+void sdl_host::handle_event(const SDL_Event &e) {
     switch (e.type) {
     case SDL_QUIT:
         quit();
@@ -89,7 +88,8 @@ void sdl_host::handle_event(const SDL_Event &e)
             // A stylus held when the window loses the focus would never come up.
             release_stylus();
             break;
-        default: break;
+        default:
+            break;
         }
         break;
     case SDL_MOUSEBUTTONDOWN:
@@ -98,12 +98,13 @@ void sdl_host::handle_event(const SDL_Event &e)
             break;
         holder_ = holder::mouse;
         SDL_CaptureMouse(SDL_TRUE);
-        stylus(stylus_down, window_to_screen(e.button.x, scale_), window_to_screen(e.button.y, scale_));
+        stylus(stylus_down, window_to_screen(e.button.x, scale_),
+               window_to_screen(e.button.y, scale_));
         break;
     case SDL_MOUSEMOTION:
-        if (e.motion.which == SDL_TOUCH_MOUSEID || holder_ != holder::mouse)
-            break;
-        stylus(stylus_move, window_to_screen(e.motion.x, scale_), window_to_screen(e.motion.y, scale_));
+        if (e.motion.which == SDL_TOUCH_MOUSEID || holder_ != holder::mouse) break;
+        stylus(stylus_move, window_to_screen(e.motion.x, scale_),
+               window_to_screen(e.motion.y, scale_));
         break;
     case SDL_MOUSEBUTTONUP:
         if (e.button.which == SDL_TOUCH_MOUSEID || e.button.button != SDL_BUTTON_LEFT ||
@@ -111,19 +112,20 @@ void sdl_host::handle_event(const SDL_Event &e)
             break;
         holder_ = holder::none;
         SDL_CaptureMouse(SDL_FALSE);
-        stylus(stylus_up, window_to_screen(e.button.x, scale_), window_to_screen(e.button.y, scale_));
+        stylus(stylus_up, window_to_screen(e.button.x, scale_),
+               window_to_screen(e.button.y, scale_));
         break;
     case SDL_FINGERDOWN:
     case SDL_FINGERMOTION:
     case SDL_FINGERUP: {
         const SDL_TouchFingerEvent &f = e.tfinger;
         if (e.type == SDL_FINGERDOWN) {
-            if (holder_ != holder::none)
-                break; // a second finger
+            if (holder_ != holder::none) break; // a second finger
             holder_ = holder::finger;
             touch_id_ = f.touchId;
             finger_id_ = f.fingerId;
-        } else if (holder_ != holder::finger || f.touchId != touch_id_ || f.fingerId != finger_id_) {
+        } else if (holder_ != holder::finger || f.touchId != touch_id_ ||
+                   f.fingerId != finger_id_) {
             break;
         }
         // Finger positions are fractions of the window.
@@ -131,9 +133,11 @@ void sdl_host::handle_event(const SDL_Event &e)
         SDL_GetWindowSize(window_, &ww, &wh);
         int x = window_to_screen((int)SDL_floorf(f.x * ww), scale_);
         int y = window_to_screen((int)SDL_floorf(f.y * wh), scale_);
-        if (e.type == SDL_FINGERUP)
-            holder_ = holder::none;
-        stylus(e.type == SDL_FINGERDOWN ? stylus_down : e.type == SDL_FINGERUP ? stylus_up : stylus_move, x, y);
+        if (e.type == SDL_FINGERUP) holder_ = holder::none;
+        stylus(e.type == SDL_FINGERDOWN ? stylus_down
+               : e.type == SDL_FINGERUP ? stylus_up
+                                        : stylus_move,
+               x, y);
         break;
     }
     case SDL_TEXTINPUT:
@@ -142,28 +146,27 @@ void sdl_host::handle_event(const SDL_Event &e)
     case SDL_KEYDOWN:
         handle_key(e.key);
         break;
-    default: break;
+    default:
+        break;
     }
 }
 
-void sdl_host::handle_text(const char *utf8)
-{
+void sdl_host::handle_text(const char *utf8) {
     SDL_Keymod mod = SDL_GetModState();
     bool ctrl = (mod & KMOD_CTRL) != 0, shift = (mod & KMOD_SHIFT) != 0;
     const char *p = utf8;
     while (*p) {
         char32_t c = next_utf8(&p);
-        if (unsigned code = vk_for_char(c))
-            plat::input_key(code, (char16_t)c, ctrl, shift);
+        if (unsigned code = vk_for_char(c)) plat::input_key(code, (char16_t)c, ctrl, shift);
     }
 }
 
-void sdl_host::handle_key(const SDL_KeyboardEvent &k)
-{
+void sdl_host::handle_key(const SDL_KeyboardEvent &k) {
     key_action a = map_keydown(k.keysym.sym, k.keysym.mod, k.repeat != 0);
     switch (a.kind) {
     case key_kind::key:
-        plat::input_key(a.vk, a.ch, (k.keysym.mod & KMOD_CTRL) != 0, (k.keysym.mod & KMOD_SHIFT) != 0);
+        plat::input_key(a.vk, a.ch, (k.keysym.mod & KMOD_CTRL) != 0,
+                        (k.keysym.mod & KMOD_SHIFT) != 0);
         break;
     case key_kind::softkey:
         plat::input_softkey(a.arg);
@@ -181,7 +184,8 @@ void sdl_host::handle_key(const SDL_KeyboardEvent &k)
         plat::input_rotate((plat::screen_rotation() + 360 + a.arg) % 360);
         must_yield_ = true;
         break;
-    case key_kind::none: break;
+    case key_kind::none:
+        break;
     }
 }
 

@@ -29,44 +29,32 @@ struct conversion {
     size_mod size = size_mod::none;
 };
 
-int read_number(const char16_t *&p)
-{
+int read_number(const char16_t *&p) {
     int n = 0;
     while (*p >= u'0' && *p <= u'9') {
-        if (n < max_field)
-            n = n * 10 + (*p - u'0');
+        if (n < max_field) n = n * 10 + (*p - u'0');
         p++;
     }
     return n < max_field ? n : max_field;
 }
 
 // The flags, width and precision of s as a narrow printf conversion prefix ("%-08.3").
-std::string narrow_prefix(const conversion &s, bool with_precision)
-{
+std::string narrow_prefix(const conversion &s, bool with_precision) {
     std::string f = "%";
-    if (s.left)
-        f += '-';
-    if (s.plus)
-        f += '+';
-    if (s.space)
-        f += ' ';
-    if (s.zero)
-        f += '0';
-    if (s.alt)
-        f += '#';
-    if (s.width > 0)
-        f += std::to_string(s.width);
-    if (with_precision && s.precision >= 0)
-        f += "." + std::to_string(s.precision);
+    if (s.left) f += '-';
+    if (s.plus) f += '+';
+    if (s.space) f += ' ';
+    if (s.zero) f += '0';
+    if (s.alt) f += '#';
+    if (s.width > 0) f += std::to_string(s.width);
+    if (with_precision && s.precision >= 0) f += "." + std::to_string(s.precision);
     return f;
 }
 
-template <typename T> void append_snprintf(std::u16string &out, const std::string &fmt, T value)
-{
+template <typename T> void append_snprintf(std::u16string &out, const std::string &fmt, T value) {
     char small[128];
     int n = std::snprintf(small, sizeof small, fmt.c_str(), value);
-    if (n < 0)
-        return;
+    if (n < 0) return;
     if (n < (int)sizeof small) {
         out.append(small, small + n);
         return;
@@ -77,66 +65,87 @@ template <typename T> void append_snprintf(std::u16string &out, const std::strin
 }
 
 // Pads text to the field width, on the left unless the "-" flag is given.
-void append_padded(std::u16string &out, const std::u16string &text, const conversion &s)
-{
+void append_padded(std::u16string &out, const std::u16string &text, const conversion &s) {
     size_t pad = s.width > (int)text.size() ? (size_t)s.width - text.size() : 0;
-    if (!s.left)
-        out.append(pad, u' ');
+    if (!s.left) out.append(pad, u' ');
     out += text;
-    if (s.left)
-        out.append(pad, u' ');
+    if (s.left) out.append(pad, u' ');
 }
 
 // Narrow text for %hs and %hc: each byte is one character (Latin-1).
-std::u16string widen(const char *s, int limit)
-{
+std::u16string widen(const char *s, int limit) {
     std::u16string r;
     for (int i = 0; s[i] && (limit < 0 || (int)r.size() < limit); i++)
         r += (char16_t)(unsigned char)s[i];
     return r;
 }
 
-void format_integer(std::u16string &out, char conv, const conversion &s, va_list &ap)
-{
+void format_integer(std::u16string &out, char conv, const conversion &s, va_list &ap) {
     bool is_signed = conv == 'd' || conv == 'i';
     std::string fmt = narrow_prefix(s, true);
     if (is_signed) {
         long long v;
         switch (s.size) {
-        case size_mod::hh: v = (signed char)va_arg(ap, int); break;
-        case size_mod::h: v = (short)va_arg(ap, int); break;
-        case size_mod::ll: v = va_arg(ap, long long); break;
-        case size_mod::z: v = (long long)va_arg(ap, intptr_t); break;
-        case size_mod::j: v = (long long)va_arg(ap, intmax_t); break;
-        case size_mod::t: v = (long long)va_arg(ap, ptrdiff_t); break;
-        default: v = va_arg(ap, int); break; // none and l: 32 bits, as on the device
+        case size_mod::hh:
+            v = (signed char)va_arg(ap, int);
+            break;
+        case size_mod::h:
+            v = (short)va_arg(ap, int);
+            break;
+        case size_mod::ll:
+            v = va_arg(ap, long long);
+            break;
+        case size_mod::z:
+            v = (long long)va_arg(ap, intptr_t);
+            break;
+        case size_mod::j:
+            v = (long long)va_arg(ap, intmax_t);
+            break;
+        case size_mod::t:
+            v = (long long)va_arg(ap, ptrdiff_t);
+            break;
+        default:
+            v = va_arg(ap, int);
+            break; // none and l: 32 bits, as on the device
         }
         append_snprintf(out, fmt + "lld", v);
     } else {
         unsigned long long v;
         switch (s.size) {
-        case size_mod::hh: v = (unsigned char)va_arg(ap, unsigned); break;
-        case size_mod::h: v = (unsigned short)va_arg(ap, unsigned); break;
-        case size_mod::ll: v = va_arg(ap, unsigned long long); break;
-        case size_mod::z: v = (unsigned long long)va_arg(ap, size_t); break;
-        case size_mod::j: v = (unsigned long long)va_arg(ap, uintmax_t); break;
-        case size_mod::t: v = (unsigned long long)va_arg(ap, ptrdiff_t); break;
-        default: v = va_arg(ap, unsigned); break;
+        case size_mod::hh:
+            v = (unsigned char)va_arg(ap, unsigned);
+            break;
+        case size_mod::h:
+            v = (unsigned short)va_arg(ap, unsigned);
+            break;
+        case size_mod::ll:
+            v = va_arg(ap, unsigned long long);
+            break;
+        case size_mod::z:
+            v = (unsigned long long)va_arg(ap, size_t);
+            break;
+        case size_mod::j:
+            v = (unsigned long long)va_arg(ap, uintmax_t);
+            break;
+        case size_mod::t:
+            v = (unsigned long long)va_arg(ap, ptrdiff_t);
+            break;
+        default:
+            v = va_arg(ap, unsigned);
+            break;
         }
         append_snprintf(out, fmt + "ll" + conv, v);
     }
 }
 
-void format_text(std::u16string &out, const conversion &s, bool narrow, va_list &ap)
-{
+void format_text(std::u16string &out, const conversion &s, bool narrow, va_list &ap) {
     if (narrow) {
         const char *t = va_arg(ap, const char *);
         append_padded(out, widen(t ? t : "(null)", s.precision), s);
         return;
     }
     const char16_t *t = va_arg(ap, const char16_t *);
-    if (!t)
-        t = u"(null)";
+    if (!t) t = u"(null)";
     size_t n = 0;
     while (t[n] && (s.precision < 0 || n < (size_t)s.precision))
         n++;
@@ -145,19 +154,16 @@ void format_text(std::u16string &out, const conversion &s, bool narrow, va_list 
 
 // The "C" locale, so that a host that sets a locale cannot turn the decimal point into a
 // comma.
-locale_t c_locale()
-{
+locale_t c_locale() {
     static locale_t loc = newlocale(LC_ALL_MASK, "C", (locale_t)0);
     return loc;
 }
 
 } // namespace
 
-std::u16string format_wide(const char16_t *format, va_list args)
-{
+std::u16string format_wide(const char16_t *format, va_list args) {
     std::u16string out;
-    if (!format)
-        return out;
+    if (!format) return out;
     va_list ap;
     va_copy(ap, args);
     locale_t previous = c_locale() ? uselocale(c_locale()) : (locale_t)0;
@@ -219,12 +225,24 @@ std::u16string format_wide(const char16_t *format, va_list args)
         } else if (*p == u'h' || *p == u'l' || *p == u'z' || *p == u'j' || *p == u't' ||
                    *p == u'L' || *p == u'I') {
             switch (*p) {
-            case u'h': s.size = size_mod::h; break;
-            case u'l': s.size = size_mod::l; break;
-            case u'L': s.size = size_mod::big_l; break;
-            case u'j': s.size = size_mod::j; break;
-            case u't': s.size = size_mod::t; break;
-            default: s.size = size_mod::z; break; // z and I: pointer-sized
+            case u'h':
+                s.size = size_mod::h;
+                break;
+            case u'l':
+                s.size = size_mod::l;
+                break;
+            case u'L':
+                s.size = size_mod::big_l;
+                break;
+            case u'j':
+                s.size = size_mod::j;
+                break;
+            case u't':
+                s.size = size_mod::t;
+                break;
+            default:
+                s.size = size_mod::z;
+                break; // z and I: pointer-sized
             }
             p++;
         }
@@ -258,8 +276,7 @@ std::u16string format_wide(const char16_t *format, va_list args)
         case u'c':
         case u'C': {
             int c = va_arg(ap, int);
-            std::u16string one(1, s.size == size_mod::h ? (char16_t)(unsigned char)c
-                                                         : (char16_t)c);
+            std::u16string one(1, s.size == size_mod::h ? (char16_t)(unsigned char)c : (char16_t)c);
             append_padded(out, one, s);
             break;
         }
@@ -269,8 +286,9 @@ std::u16string format_wide(const char16_t *format, va_list args)
             break;
         case u'p':
             // Only the width and "-" apply to a pointer.
-            append_snprintf(out, std::string("%") + (s.left ? "-" : "") +
-                                     (s.width > 0 ? std::to_string(s.width) : "") + "p",
+            append_snprintf(out,
+                            std::string("%") + (s.left ? "-" : "") +
+                                (s.width > 0 ? std::to_string(s.width) : "") + "p",
                             va_arg(ap, void *));
             break;
         case u'n':
@@ -286,8 +304,7 @@ std::u16string format_wide(const char16_t *format, va_list args)
         }
     }
     va_end(ap);
-    if (previous)
-        uselocale(previous);
+    if (previous) uselocale(previous);
     return out;
 }
 

@@ -13,21 +13,18 @@
 
 namespace {
 
-locale_t c_locale()
-{
+locale_t c_locale() {
     static locale_t loc = newlocale(LC_ALL_MASK, "C", (locale_t)0);
     return loc;
 }
 
-bool is_blank(char16_t c)
-{
+bool is_blank(char16_t c) {
     return c == u' ' || (c >= u'\t' && c <= u'\r');
 }
 
 // The ASCII prefix of s as narrow text, one byte per unit so that positions correspond.
 // The copy stops at the first unit outside ASCII, which can never be part of a number.
-std::string ascii_prefix(const WCHAR *s)
-{
+std::string ascii_prefix(const WCHAR *s) {
     std::string a;
     for (; *s && *s < 0x80; s++)
         a += (char)*s;
@@ -35,51 +32,41 @@ std::string ascii_prefix(const WCHAR *s)
 }
 
 // Where a "0x" prefix begins after the blanks and sign, or npos.
-size_t hex_prefix(const std::string &a)
-{
+size_t hex_prefix(const std::string &a) {
     size_t i = 0;
     while (i < a.size() && is_blank((char16_t)a[i]))
         i++;
-    if (i < a.size() && (a[i] == '+' || a[i] == '-'))
-        i++;
-    if (i + 1 < a.size() && a[i] == '0' && (a[i + 1] == 'x' || a[i + 1] == 'X'))
-        return i;
+    if (i < a.size() && (a[i] == '+' || a[i] == '-')) i++;
+    if (i + 1 < a.size() && a[i] == '0' && (a[i + 1] == 'x' || a[i + 1] == 'X')) return i;
     return std::string::npos;
 }
 
 } // namespace
 
-double wcstod(const WCHAR *s, WCHAR **end)
-{
+double wcstod(const WCHAR *s, WCHAR **end) {
     if (!s) {
-        if (end)
-            *end = nullptr;
+        if (end) *end = nullptr;
         return 0.0;
     }
     std::string a = ascii_prefix(s);
     size_t hex = hex_prefix(a);
-    if (hex != std::string::npos)
-        a.resize(hex + 1); // only the "0" counts
+    if (hex != std::string::npos) a.resize(hex + 1); // only the "0" counts
     char *stop = nullptr;
     double v = a.empty() ? 0.0 : strtod_l(a.c_str(), &stop, c_locale());
     size_t used = stop ? (size_t)(stop - a.c_str()) : 0;
-    if (end)
-        *end = const_cast<WCHAR *>(s + used);
+    if (end) *end = const_cast<WCHAR *>(s + used);
     return used ? v : 0.0;
 }
 
-long wcstol(const WCHAR *s, WCHAR **end, int base)
-{
+long wcstol(const WCHAR *s, WCHAR **end, int base) {
     if (!s || base < 0 || base == 1 || base > 36) {
-        if (end)
-            *end = const_cast<WCHAR *>(s);
+        if (end) *end = const_cast<WCHAR *>(s);
         return 0;
     }
     std::string a = ascii_prefix(s);
     char *stop = nullptr;
     long v = a.empty() ? 0 : strtol_l(a.c_str(), &stop, base, c_locale());
     size_t used = stop ? (size_t)(stop - a.c_str()) : 0;
-    if (end)
-        *end = const_cast<WCHAR *>(s + used);
+    if (end) *end = const_cast<WCHAR *>(s + used);
     return used ? v : 0;
 }

@@ -9,14 +9,12 @@ namespace {
 
 constexpr size_t max_output = 1024;
 
-int copy_limited(LPWSTR out, const std::u16string &text)
-{
+int copy_limited(LPWSTR out, const std::u16string &text) {
     size_t n = text.size();
     if (n > max_output - 1) {
         n = max_output - 1;
         // A high surrogate whose partner was cut off would leave a broken character.
-        if (text[n - 1] >= 0xD800 && text[n - 1] <= 0xDBFF)
-            n--;
+        if (text[n - 1] >= 0xD800 && text[n - 1] <= 0xDBFF) n--;
     }
     text.copy(out, n);
     out[n] = 0;
@@ -25,10 +23,8 @@ int copy_limited(LPWSTR out, const std::u16string &text)
 
 } // namespace
 
-int wvsprintfW(LPWSTR lpOut, LPCWSTR lpFmt, va_list arglist)
-{
-    if (!lpOut)
-        return 0;
+int wvsprintfW(LPWSTR lpOut, LPCWSTR lpFmt, va_list arglist) {
+    if (!lpOut) return 0;
     if (!lpFmt) {
         lpOut[0] = 0;
         return 0;
@@ -36,8 +32,7 @@ int wvsprintfW(LPWSTR lpOut, LPCWSTR lpFmt, va_list arglist)
     return copy_limited(lpOut, plat::format_wide(lpFmt, arglist));
 }
 
-int wsprintfW(LPWSTR lpOut, LPCWSTR lpFmt, ...)
-{
+int wsprintfW(LPWSTR lpOut, LPCWSTR lpFmt, ...) {
     va_list ap;
     va_start(ap, lpFmt);
     int n = wvsprintfW(lpOut, lpFmt, ap);

@@ -3,16 +3,14 @@
 // lstr* variants. Comparisons are by code unit; lstrcmpW returns -1, 0 or 1.
 #include "windows.h"
 
-size_t wcslen(const WCHAR *s)
-{
+size_t wcslen(const WCHAR *s) {
     size_t n = 0;
     while (s[n])
         n++;
     return n;
 }
 
-WCHAR *wcscpy(WCHAR *dst, const WCHAR *src)
-{
+WCHAR *wcscpy(WCHAR *dst, const WCHAR *src) {
     WCHAR *d = dst;
     while ((*d++ = *src++) != 0) {
     }
@@ -21,8 +19,7 @@ WCHAR *wcscpy(WCHAR *dst, const WCHAR *src)
 
 // Copies at most n units and fills the rest of the n with zeros, like the C function: the
 // result is not terminated when src has n units or more.
-WCHAR *wcsncpy(WCHAR *dst, const WCHAR *src, size_t n)
-{
+WCHAR *wcsncpy(WCHAR *dst, const WCHAR *src, size_t n) {
     size_t i = 0;
     for (; i < n && src[i]; i++)
         dst[i] = src[i];
@@ -31,60 +28,46 @@ WCHAR *wcsncpy(WCHAR *dst, const WCHAR *src, size_t n)
     return dst;
 }
 
-WCHAR *wcscat(WCHAR *dst, const WCHAR *src)
-{
+WCHAR *wcscat(WCHAR *dst, const WCHAR *src) {
     wcscpy(dst + wcslen(dst), src);
     return dst;
 }
 
-int wcsncmp(const WCHAR *a, const WCHAR *b, size_t n)
-{
+int wcsncmp(const WCHAR *a, const WCHAR *b, size_t n) {
     for (size_t i = 0; i < n; i++) {
-        if (a[i] != b[i])
-            return a[i] < b[i] ? -1 : 1;
-        if (!a[i])
-            return 0;
+        if (a[i] != b[i]) return a[i] < b[i] ? -1 : 1;
+        if (!a[i]) return 0;
     }
     return 0;
 }
 
-int wcscmp(const WCHAR *a, const WCHAR *b)
-{
+int wcscmp(const WCHAR *a, const WCHAR *b) {
     return wcsncmp(a, b, (size_t)-1);
 }
 
-const WCHAR *wcschr(const WCHAR *s, WCHAR c)
-{
+const WCHAR *wcschr(const WCHAR *s, WCHAR c) {
     for (;; s++) {
-        if (*s == c)
-            return s;
-        if (!*s)
-            return nullptr;
+        if (*s == c) return s;
+        if (!*s) return nullptr;
     }
 }
 
-WCHAR *wcschr(WCHAR *s, WCHAR c)
-{
+WCHAR *wcschr(WCHAR *s, WCHAR c) {
     return const_cast<WCHAR *>(wcschr(static_cast<const WCHAR *>(s), c));
 }
 
 // The lstr* functions accept null pointers, as on the device: a null string has length 0
 // and sorts before every other string.
-int lstrlenW(LPCWSTR s)
-{
+int lstrlenW(LPCWSTR s) {
     return s ? (int)wcslen(s) : 0;
 }
 
-LPWSTR lstrcpyW(LPWSTR dst, LPCWSTR src)
-{
-    if (!dst || !src)
-        return nullptr;
+LPWSTR lstrcpyW(LPWSTR dst, LPCWSTR src) {
+    if (!dst || !src) return nullptr;
     return wcscpy(dst, src);
 }
 
-int lstrcmpW(LPCWSTR a, LPCWSTR b)
-{
-    if (!a || !b)
-        return a == b ? 0 : (a ? 1 : -1);
+int lstrcmpW(LPCWSTR a, LPCWSTR b) {
+    if (!a || !b) return a == b ? 0 : (a ? 1 : -1);
     return wcscmp(a, b);
 }

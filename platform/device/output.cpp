@@ -6,28 +6,30 @@
 
 namespace plat {
 
-void debug_output(const std::u16string &line) { current_host().debug_line(to_utf8(line)); }
+void debug_output(const std::u16string &line) {
+    current_host().debug_line(to_utf8(line));
+}
 
-void trace(const std::string &utf8_line) { current_host().trace_line(utf8_line); }
+void trace(const std::string &utf8_line) {
+    current_host().trace_line(utf8_line);
+}
 
-std::string quoted(const std::string &utf8)
-{
+std::string quoted(const std::string &utf8) {
     std::string out = "\"";
     for (char c : utf8) {
-        if (c == '"' || c == '\\')
-            out += '\\';
+        if (c == '"' || c == '\\') out += '\\';
         out += c;
     }
     return out + "\"";
 }
 
-std::string to_utf8(const std::u16string &s)
-{
+std::string to_utf8(const std::u16string &s) {
     std::string out;
     out.reserve(s.size());
     for (size_t i = 0; i < s.size(); ++i) {
         uint32_t c = s[i];
-        if (c >= 0xD800 && c <= 0xDBFF && i + 1 < s.size() && s[i + 1] >= 0xDC00 && s[i + 1] <= 0xDFFF) {
+        if (c >= 0xD800 && c <= 0xDBFF && i + 1 < s.size() && s[i + 1] >= 0xDC00 &&
+            s[i + 1] <= 0xDFFF) {
             c = 0x10000 + ((c - 0xD800) << 10) + (s[i + 1] - 0xDC00);
             ++i;
         } else if (c >= 0xD800 && c <= 0xDFFF) {
@@ -52,8 +54,7 @@ std::string to_utf8(const std::u16string &s)
     return out;
 }
 
-std::u16string to_utf16(const std::string &s)
-{
+std::u16string to_utf16(const std::string &s) {
     std::u16string out;
     out.reserve(s.size());
     size_t i = 0;
@@ -83,8 +84,7 @@ std::u16string to_utf16(const std::string &s)
         // C0 8A for a line feed) is not UTF-8: accepting it would let a file smuggle line
         // ends, quotes or backslashes past anything that checks the bytes.
         static const uint32_t shortest[] = {0, 0x80, 0x800, 0x10000};
-        if (ok && c < shortest[extra])
-            ok = false;
+        if (ok && c < shortest[extra]) ok = false;
         if (!ok) {
             // A broken sequence counts as one replacement character for its lead byte.
             out += u'\uFFFD';
@@ -107,10 +107,8 @@ std::u16string to_utf16(const std::string &s)
 
 } // namespace plat
 
-void NKDbgPrintfW(LPCWSTR lpszFmt, ...)
-{
-    if (!lpszFmt)
-        return;
+void NKDbgPrintfW(LPCWSTR lpszFmt, ...) {
+    if (!lpszFmt) return;
     va_list args;
     va_start(args, lpszFmt);
     std::u16string text = plat::format_wide(lpszFmt, args);
@@ -120,11 +118,9 @@ void NKDbgPrintfW(LPCWSTR lpszFmt, ...)
     while (start < text.size()) {
         size_t end = text.find(u'\n', start);
         size_t next = end == std::u16string::npos ? text.size() : end + 1;
-        if (end == std::u16string::npos)
-            end = text.size();
+        if (end == std::u16string::npos) end = text.size();
         std::u16string line = text.substr(start, end - start);
-        if (!line.empty() && line.back() == u'\r')
-            line.pop_back();
+        if (!line.empty() && line.back() == u'\r') line.pop_back();
         plat::debug_output(line);
         start = next;
     }

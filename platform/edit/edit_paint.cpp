@@ -21,8 +21,7 @@ struct text_box {
     int width; // its width, at least 1
 };
 
-text_box text_box_of(HWND hwnd)
-{
+text_box text_box_of(HWND hwnd) {
     RECT client;
     GetClientRect(hwnd, &client);
     text_box b;
@@ -35,40 +34,34 @@ text_box text_box_of(HWND hwnd)
     return b;
 }
 
-void fill(HDC dc, int left, int top, int right, int bottom, COLORREF color)
-{
-    if (right <= left || bottom <= top)
-        return;
+void fill(HDC dc, int left, int top, int right, int bottom, COLORREF color) {
+    if (right <= left || bottom <= top) return;
     RECT rc = {left, top, right, bottom};
     HBRUSH brush = CreateSolidBrush(color);
     FillRect(dc, &rc, brush);
     DeleteObject(brush);
 }
 
-void frame(HDC dc, const RECT &rc, COLORREF color)
-{
+void frame(HDC dc, const RECT &rc, COLORREF color) {
     fill(dc, rc.left, rc.top, rc.right, rc.top + 1, color);
     fill(dc, rc.left, rc.bottom - 1, rc.right, rc.bottom, color);
     fill(dc, rc.left, rc.top, rc.left + 1, rc.bottom, color);
     fill(dc, rc.right - 1, rc.top, rc.right, rc.bottom, color);
 }
 
-void draw_piece(HDC dc, const std::u16string &text, int from, int to, int x, const text_box &box)
-{
-    if (to <= from || x >= box.rc.right)
-        return;
+void draw_piece(HDC dc, const std::u16string &text, int from, int to, int x, const text_box &box) {
+    if (to <= from || x >= box.rc.right) return;
     RECT rc = {x, box.rc.top, box.rc.right, box.rc.bottom};
-    DrawTextW(dc, text.c_str() + from, to - from, &rc, DT_LEFT | DT_VCENTER | DT_SINGLELINE | DT_NOPREFIX);
+    DrawTextW(dc, text.c_str() + from, to - from, &rc,
+              DT_LEFT | DT_VCENTER | DT_SINGLELINE | DT_NOPREFIX);
 }
 
 } // namespace
 
-std::vector<int> edit_boundaries(HDC dc, const std::u16string &text)
-{
+std::vector<int> edit_boundaries(HDC dc, const std::u16string &text) {
     int n = (int)text.size();
     std::vector<int> bounds((size_t)n + 1, 0);
-    if (n == 0)
-        return bounds;
+    if (n == 0) return bounds;
     std::vector<int> dx((size_t)n, 0);
     int fit = 0;
     SIZE size = {0, 0};
@@ -86,13 +79,11 @@ std::vector<int> edit_boundaries(HDC dc, const std::u16string &text)
     return bounds;
 }
 
-void edit_scroll_to_caret(edit_state &e, const std::vector<int> &bounds, int visible_width)
-{
+void edit_scroll_to_caret(edit_state &e, const std::vector<int> &bounds, int visible_width) {
     int n = (int)bounds.size() - 1;
     int caret = std::min(e.sel_end, n);
     int first = std::max(0, std::min(e.first_visible, n));
-    if (caret < first)
-        first = caret;
+    if (caret < first) first = caret;
     while (first < caret && bounds[(size_t)caret] - bounds[(size_t)first] > visible_width)
         first++;
     // Take back characters while the rest of the text still fits, so that no room is
@@ -102,13 +93,11 @@ void edit_scroll_to_caret(edit_state &e, const std::vector<int> &bounds, int vis
     e.first_visible = first;
 }
 
-void edit_paint(edit_state &e)
-{
+void edit_paint(edit_state &e) {
     HWND hwnd = e.hwnd;
     PAINTSTRUCT ps;
     HDC dc = BeginPaint(hwnd, &ps);
-    if (!dc)
-        return;
+    if (!dc) return;
     RECT client;
     GetClientRect(hwnd, &client);
 
@@ -118,8 +107,7 @@ void edit_paint(edit_state &e)
     HBRUSH brush = nullptr;
     if (HWND parent = GetParent(hwnd))
         brush = (HBRUSH)SendMessageW(parent, WM_CTLCOLOREDIT, (WPARAM)dc, (LPARAM)hwnd);
-    if (!brush)
-        brush = (HBRUSH)GetStockObject(WHITE_BRUSH);
+    if (!brush) brush = (HBRUSH)GetStockObject(WHITE_BRUSH);
     // The parent's handler may have destroyed the control.
     if (edit_of(hwnd) != &e) {
         EndPaint(hwnd, &ps);
@@ -127,8 +115,7 @@ void edit_paint(edit_state &e)
     }
     FillRect(dc, &client, brush);
     COLORREF ink = GetTextColor(dc);
-    if (GetWindowLongW(hwnd, GWL_STYLE) & WS_BORDER)
-        frame(dc, client, RGB(0, 0, 0));
+    if (GetWindowLongW(hwnd, GWL_STYLE) & WS_BORDER) frame(dc, client, RGB(0, 0, 0));
 
     HGDIOBJ old_font = e.font ? SelectObject(dc, e.font) : nullptr;
     int old_mode = SetBkMode(dc, TRANSPARENT);
@@ -137,7 +124,9 @@ void edit_paint(edit_state &e)
     edit_scroll_to_caret(e, bounds, box.width);
     int n = (int)e.text.size();
     int first = e.first_visible;
-    auto x_of = [&](int index) { return box.rc.left + bounds[(size_t)index] - bounds[(size_t)first]; };
+    auto x_of = [&](int index) {
+        return box.rc.left + bounds[(size_t)index] - bounds[(size_t)first];
+    };
 
     int sel_from = std::max(first, e.sel_start), sel_to = std::max(first, e.sel_end);
     if (e.focused && sel_to > sel_from) {
@@ -163,20 +152,16 @@ void edit_paint(edit_state &e)
     }
 
     SetBkMode(dc, old_mode);
-    if (old_font)
-        SelectObject(dc, old_font);
+    if (old_font) SelectObject(dc, old_font);
     EndPaint(hwnd, &ps);
 }
 
-int edit_index_at(edit_state &e, int client_x)
-{
+int edit_index_at(edit_state &e, int client_x) {
     HDC dc = GetDC(e.hwnd);
-    if (!dc)
-        return (int)e.text.size();
+    if (!dc) return (int)e.text.size();
     HGDIOBJ old_font = e.font ? SelectObject(dc, e.font) : nullptr;
     std::vector<int> bounds = edit_boundaries(dc, e.text);
-    if (old_font)
-        SelectObject(dc, old_font);
+    if (old_font) SelectObject(dc, old_font);
     ReleaseDC(e.hwnd, dc);
 
     text_box box = text_box_of(e.hwnd);
@@ -184,8 +169,7 @@ int edit_index_at(edit_state &e, int client_x)
     int want = client_x - box.rc.left + bounds[(size_t)first];
     int best = first;
     for (int i = first; i < (int)bounds.size(); i++)
-        if (std::abs(bounds[(size_t)i] - want) < std::abs(bounds[(size_t)best] - want))
-            best = i;
+        if (std::abs(bounds[(size_t)i] - want) < std::abs(bounds[(size_t)best] - want)) best = i;
     return best;
 }
 

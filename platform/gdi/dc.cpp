@@ -10,12 +10,10 @@
 namespace plat::gdi {
 
 namespace {
-HDC new_dc(bool memory, object **out)
-{
+HDC new_dc(bool memory, object **out) {
     object *o;
     HGDIOBJ h = create(kind::dc, &o);
-    if (!h)
-        return nullptr;
+    if (!h) return nullptr;
     o->dc.memory = memory;
     o->dc.bk_mode = OPAQUE;
     o->dc.bk_color = RGB(255, 255, 255);
@@ -25,20 +23,17 @@ HDC new_dc(bool memory, object **out)
     SelectObject((HDC)h, default_pen());
     SelectObject((HDC)h, default_brush());
     SelectObject((HDC)h, default_font());
-    if (memory)
-        SelectObject((HDC)h, default_bitmap());
+    if (memory) SelectObject((HDC)h, default_bitmap());
     *out = o;
     return (HDC)h;
 }
 
 // Lets go of everything a DC holds before its slot is freed.
-void deselect_all(object &dc)
-{
+void deselect_all(object &dc) {
     for (HGDIOBJ *held : {&dc.dc.pen, &dc.dc.brush, &dc.dc.font, &dc.dc.bitmap}) {
         if (object *o = lookup(*held)) {
             --o->selected;
-            if (o->k == kind::bitmap)
-                o->bitmap.selected_into = nullptr;
+            if (o->k == kind::bitmap) o->bitmap.selected_into = nullptr;
         }
         *held = nullptr;
     }
@@ -49,14 +44,12 @@ void deselect_all(object &dc)
 
 namespace plat {
 
-HDC create_surface_dc(pixman_image_t *target, int origin_x, int origin_y, const pixman_region32_t *clip)
-{
-    if (!target)
-        return nullptr;
+HDC create_surface_dc(pixman_image_t *target, int origin_x, int origin_y,
+                      const pixman_region32_t *clip) {
+    if (!target) return nullptr;
     gdi::object *o;
     HDC dc = gdi::new_dc(false, &o);
-    if (!dc)
-        return nullptr;
+    if (!dc) return nullptr;
     o->dc.target = pixman_image_ref(target);
     o->dc.origin_x = origin_x;
     o->dc.origin_y = origin_y;
@@ -70,11 +63,9 @@ HDC create_surface_dc(pixman_image_t *target, int origin_x, int origin_y, const 
     return dc;
 }
 
-void destroy_surface_dc(HDC dc)
-{
+void destroy_surface_dc(HDC dc) {
     gdi::object *o = gdi::lookup(dc, gdi::kind::dc);
-    if (!o || o->dc.memory)
-        return;
+    if (!o || o->dc.memory) return;
     gdi::deselect_all(*o);
     pixman_image_unref(o->dc.target);
     o->dc.target = nullptr;
@@ -83,12 +74,10 @@ void destroy_surface_dc(HDC dc)
 }
 
 namespace {
-bool surface_of(HDC dc, dc_surface *out, bool deferred)
-{
+bool surface_of(HDC dc, dc_surface *out, bool deferred) {
     gdi::object *o = gdi::lookup(dc, gdi::kind::dc);
     gdi::target t;
-    if (!o || !out || !gdi::dc_target(*o, true, &t, deferred))
-        return false;
+    if (!o || !out || !gdi::dc_target(*o, true, &t, deferred)) return false;
     out->image = t.image;
     out->origin_x = t.origin_x;
     out->origin_y = t.origin_y;
@@ -103,16 +92,18 @@ bool surface_of(HDC dc, dc_surface *out, bool deferred)
 }
 } // namespace
 
-bool get_dc_surface(HDC dc, dc_surface *out) { return surface_of(dc, out, false); }
+bool get_dc_surface(HDC dc, dc_surface *out) {
+    return surface_of(dc, out, false);
+}
 
-bool get_dc_surface_deferred(HDC dc, dc_surface *out) { return surface_of(dc, out, true); }
+bool get_dc_surface_deferred(HDC dc, dc_surface *out) {
+    return surface_of(dc, out, true);
+}
 
-void prepare_dc_area(HDC dc, const pixman_region32_t *area, bool overwrite)
-{
+void prepare_dc_area(HDC dc, const pixman_region32_t *area, bool overwrite) {
     gdi::object *o = gdi::lookup(dc, gdi::kind::dc);
     gdi::target t;
-    if (!o || !area || !gdi::dc_target(*o, true, &t, true) || !t.store)
-        return;
+    if (!o || !area || !gdi::dc_target(*o, true, &t, true) || !t.store) return;
     if (overwrite) {
         gdi::discard_pending(t, area);
     } else {
@@ -125,69 +116,56 @@ void prepare_dc_area(HDC dc, const pixman_region32_t *area, bool overwrite)
 
 using namespace plat::gdi;
 
-HDC CreateCompatibleDC(HDC hdc)
-{
-    if (hdc && !lookup(hdc, kind::dc))
-        return nullptr;
+HDC CreateCompatibleDC(HDC hdc) {
+    if (hdc && !lookup(hdc, kind::dc)) return nullptr;
     object *o;
     return new_dc(true, &o);
 }
 
-BOOL DeleteDC(HDC hdc)
-{
+BOOL DeleteDC(HDC hdc) {
     // Window DCs go back through ReleaseDC/EndPaint, never through DeleteDC.
     object *o = lookup(hdc, kind::dc);
-    if (!o || !o->dc.memory)
-        return FALSE;
+    if (!o || !o->dc.memory) return FALSE;
     deselect_all(*o);
     destroy(hdc);
     return TRUE;
 }
 
-int SetBkMode(HDC hdc, int mode)
-{
+int SetBkMode(HDC hdc, int mode) {
     object *o = lookup(hdc, kind::dc);
-    if (!o || (mode != TRANSPARENT && mode != OPAQUE))
-        return 0;
+    if (!o || (mode != TRANSPARENT && mode != OPAQUE)) return 0;
     int previous = o->dc.bk_mode;
     o->dc.bk_mode = mode;
     return previous;
 }
 
-int GetBkMode(HDC hdc)
-{
+int GetBkMode(HDC hdc) {
     object *o = lookup(hdc, kind::dc);
     return o ? o->dc.bk_mode : 0;
 }
 
-COLORREF SetBkColor(HDC hdc, COLORREF color)
-{
+COLORREF SetBkColor(HDC hdc, COLORREF color) {
     object *o = lookup(hdc, kind::dc);
-    if (!o)
-        return CLR_INVALID;
+    if (!o) return CLR_INVALID;
     COLORREF previous = o->dc.bk_color;
     o->dc.bk_color = color & 0xffffff;
     return previous;
 }
 
-COLORREF GetBkColor(HDC hdc)
-{
+COLORREF GetBkColor(HDC hdc) {
     object *o = lookup(hdc, kind::dc);
     return o ? o->dc.bk_color : CLR_INVALID;
 }
 
-COLORREF SetTextColor(HDC hdc, COLORREF color)
-{
+COLORREF SetTextColor(HDC hdc, COLORREF color) {
     object *o = lookup(hdc, kind::dc);
-    if (!o)
-        return CLR_INVALID;
+    if (!o) return CLR_INVALID;
     COLORREF previous = o->dc.text_color;
     o->dc.text_color = color & 0xffffff;
     return previous;
 }
 
-COLORREF GetTextColor(HDC hdc)
-{
+COLORREF GetTextColor(HDC hdc) {
     object *o = lookup(hdc, kind::dc);
     return o ? o->dc.text_color : CLR_INVALID;
 }

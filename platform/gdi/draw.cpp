@@ -18,38 +18,40 @@ namespace {
 
 // Coordinates far outside any surface are pulled in so sums with origins cannot overflow.
 constexpr long long kFar = 1 << 28;
-int clamp_far(long long v) { return (int)std::max(-kFar, std::min(kFar, v)); }
+int clamp_far(long long v) {
+    return (int)std::max(-kFar, std::min(kFar, v));
+}
 
-void fill_box(const target &t, int x1, int y1, int x2, int y2, COLORREF color)
-{
-    if (x2 <= x1 || y2 <= y1)
-        return;
+void fill_box(const target &t, int x1, int y1, int x2, int y2, COLORREF color) {
+    if (x2 <= x1 || y2 <= y1) return;
     pixman_region32_t r;
     clip_to_rect(t, x1, y1, x2, y2, &r);
     fill_area(t, &r, color);
     pixman_region32_fini(&r);
 }
 
-bool is_32bpp(pixman_image_t *img) { return PIXMAN_FORMAT_BPP(pixman_image_get_format(img)) == 32; }
+bool is_32bpp(pixman_image_t *img) {
+    return PIXMAN_FORMAT_BPP(pixman_image_get_format(img)) == 32;
+}
 
 // The address of pixel (x, y) of the target image when it lies inside bounds and clip.
-uint32_t *pixel_at(const target &t, int x, int y)
-{
-    if (x < 0 || y < 0 || x >= pixman_image_get_width(t.image) || y >= pixman_image_get_height(t.image))
+uint32_t *pixel_at(const target &t, int x, int y) {
+    if (x < 0 || y < 0 || x >= pixman_image_get_width(t.image) ||
+        y >= pixman_image_get_height(t.image))
         return nullptr;
-    if (t.clip && !pixman_region32_contains_point(const_cast<pixman_region32_t *>(t.clip), x, y, nullptr))
+    if (t.clip &&
+        !pixman_region32_contains_point(const_cast<pixman_region32_t *>(t.clip), x, y, nullptr))
         return nullptr;
-    if (!is_32bpp(t.image))
-        return nullptr;
-    char *row = (char *)pixman_image_get_data(t.image) + (ptrdiff_t)y * pixman_image_get_stride(t.image);
+    if (!is_32bpp(t.image)) return nullptr;
+    char *row =
+        (char *)pixman_image_get_data(t.image) + (ptrdiff_t)y * pixman_image_get_stride(t.image);
     return (uint32_t *)row + x;
 }
 
 // A line from (x0, y0) to (x1, y1) in image coordinates, the end point left out.
-void draw_line(const target &t, int x0, int y0, int x1, int y1, const pen_data &pen)
-{
+void draw_line(const target &t, int x0, int y0, int x1, int y1, const pen_data &pen) {
     int w = pen.width;
-    int a = (w - 1) / 2;  // a wide pen is centred on the line
+    int a = (w - 1) / 2; // a wide pen is centred on the line
     if (y0 == y1) {
         if (x1 > x0)
             fill_box(t, x0, y0 - a, x1, y0 - a + w, pen.color);
@@ -112,15 +114,13 @@ struct blit_source {
     pixman_image_t *image = nullptr;
     bool owned = false;
     int x = 0, y = 0;
-    ~blit_source()
-    {
-        if (owned)
-            pixman_image_unref(image);
+    ~blit_source() {
+        if (owned) pixman_image_unref(image);
     }
 };
 
-bool prepare_source(pixman_image_t *src, pixman_image_t *dst, int x, int y, int w, int h, blit_source *out)
-{
+bool prepare_source(pixman_image_t *src, pixman_image_t *dst, int x, int y, int w, int h,
+                    blit_source *out) {
     if (src != dst) {
         out->image = src;
         out->x = x;
@@ -128,8 +128,7 @@ bool prepare_source(pixman_image_t *src, pixman_image_t *dst, int x, int y, int 
         return true;
     }
     pixman_image_t *copy = pixman_image_create_bits(pixman_image_get_format(src), w, h, nullptr, 0);
-    if (!copy)
-        return false;
+    if (!copy) return false;
     pixman_image_composite32(PIXMAN_OP_SRC, src, nullptr, copy, x, y, 0, 0, 0, 0, w, h);
     out->image = copy;
     out->owned = true;
@@ -142,11 +141,9 @@ bool prepare_source(pixman_image_t *src, pixman_image_t *dst, int x, int y, int 
 // (false) what the general nearest sampling must handle: other scalings, a source row or
 // columns off the source image, one image as both, heights where pixman's 16.16 step
 // would round a top row onto the row above.
-bool stretch_one_row(const target &dt, const target &st, int dx, int dy, int w, int h, int sx, int sy, int w_src,
-                     int h_src)
-{
-    if (h_src != 1 || w_src != w || h > 32768 || st.image == dt.image)
-        return false;
+bool stretch_one_row(const target &dt, const target &st, int dx, int dy, int w, int h, int sx,
+                     int sy, int w_src, int h_src) {
+    if (h_src != 1 || w_src != w || h > 32768 || st.image == dt.image) return false;
     if (sx < 0 || sy < 0 || (long long)sx + w > pixman_image_get_width(st.image) ||
         sy >= pixman_image_get_height(st.image))
         return false;
@@ -167,8 +164,8 @@ bool stretch_one_row(const target &dt, const target &st, int dx, int dy, int w, 
             // The rows are short (a thumb is 4 pixels wide): a plain copy of each beats a
             // blit call per row.
             if (same_32)
-                std::memcpy(dst_base + (ptrdiff_t)y * dst_stride + (ptrdiff_t)b.x1 * 4, src_row + (ptrdiff_t)from * 4,
-                            (size_t)width * 4);
+                std::memcpy(dst_base + (ptrdiff_t)y * dst_stride + (ptrdiff_t)b.x1 * 4,
+                            src_row + (ptrdiff_t)from * 4, (size_t)width * 4);
             else
                 copy_block(st.image, from, sy, dt.image, b.x1, y, width, 1);
         }
@@ -183,87 +180,87 @@ bool stretch_one_row(const target &dt, const target &st, int dx, int dy, int w, 
 
 using namespace plat::gdi;
 
-int FillRect(HDC hDC, const RECT *lprc, HBRUSH hbr)
-{
+int FillRect(HDC hDC, const RECT *lprc, HBRUSH hbr) {
     object *dc = lookup(hDC, kind::dc);
     object *br = lookup(hbr, kind::brush);
-    if (!dc || !lprc || !br)
-        return 0;
-    if (br->brush.style == brush_null)
-        return 1;
+    if (!dc || !lprc || !br) return 0;
+    if (br->brush.style == brush_null) return 1;
     target t;
-    if (!dc_target(*dc, true, &t, true))
-        return 0;
-    fill_box(t, clamp_far((long long)lprc->left + t.origin_x), clamp_far((long long)lprc->top + t.origin_y),
-             clamp_far((long long)lprc->right + t.origin_x), clamp_far((long long)lprc->bottom + t.origin_y),
-             br->brush.color);
+    if (!dc_target(*dc, true, &t, true)) return 0;
+    fill_box(t, clamp_far((long long)lprc->left + t.origin_x),
+             clamp_far((long long)lprc->top + t.origin_y),
+             clamp_far((long long)lprc->right + t.origin_x),
+             clamp_far((long long)lprc->bottom + t.origin_y), br->brush.color);
     return 1;
 }
 
-BOOL MoveToEx(HDC hdc, int x, int y, LPPOINT lppt)
-{
+BOOL MoveToEx(HDC hdc, int x, int y, LPPOINT lppt) {
     object *dc = lookup(hdc, kind::dc);
-    if (!dc)
-        return FALSE;
-    if (lppt)
-        *lppt = dc->dc.pos;
+    if (!dc) return FALSE;
+    if (lppt) *lppt = dc->dc.pos;
     dc->dc.pos = {x, y};
     return TRUE;
 }
 
-BOOL LineTo(HDC hdc, int x, int y)
-{
+BOOL LineTo(HDC hdc, int x, int y) {
     object *dc = lookup(hdc, kind::dc);
-    if (!dc)
-        return FALSE;
+    if (!dc) return FALSE;
     POINT from = dc->dc.pos;
     dc->dc.pos = {x, y};
     object *pen = lookup(dc->dc.pen, kind::pen);
-    if (!pen || pen->pen.style == PS_NULL)
-        return TRUE;
+    if (!pen || pen->pen.style == PS_NULL) return TRUE;
     target t;
-    if (!dc_target(*dc, true, &t, true))
-        return FALSE;
-    draw_line(t, clamp_far((long long)from.x + t.origin_x), clamp_far((long long)from.y + t.origin_y),
-              clamp_far((long long)x + t.origin_x), clamp_far((long long)y + t.origin_y), pen->pen);
+    if (!dc_target(*dc, true, &t, true)) return FALSE;
+    draw_line(t, clamp_far((long long)from.x + t.origin_x),
+              clamp_far((long long)from.y + t.origin_y), clamp_far((long long)x + t.origin_x),
+              clamp_far((long long)y + t.origin_y), pen->pen);
     return TRUE;
 }
 
-BOOL BitBlt(HDC hdc, int x, int y, int cx, int cy, HDC hdcSrc, int x1, int y1, DWORD rop)
-{
+BOOL BitBlt(HDC hdc, int x, int y, int cx, int cy, HDC hdcSrc, int x1, int y1, DWORD rop) {
     object *dst_dc = lookup(hdc, kind::dc);
     object *src_dc = lookup(hdcSrc, kind::dc);
-    if (!dst_dc || !src_dc || rop != SRCCOPY)
-        return FALSE;
-    if (cx <= 0 || cy <= 0)
-        return TRUE;
+    if (!dst_dc || !src_dc || rop != SRCCOPY) return FALSE;
+    if (cx <= 0 || cy <= 0) return TRUE;
     // The destination first: making its pixels private must happen before the source is
     // read, in case both are the same DC.
     target dt, st;
-    if (!dc_target(*dst_dc, true, &dt, true) || !dc_target(*src_dc, false, &st, true))
-        return FALSE;
+    if (!dc_target(*dst_dc, true, &dt, true) || !dc_target(*src_dc, false, &st, true)) return FALSE;
     long long dx = (long long)x + dt.origin_x, dy = (long long)y + dt.origin_y;
     long long sx = (long long)x1 + st.origin_x, sy = (long long)y1 + st.origin_y;
     long long w = cx, h = cy;
     // Only the part of the source rectangle that lies on the source image is copied.
-    if (sx < 0) { dx -= sx; w += sx; sx = 0; }
-    if (sy < 0) { dy -= sy; h += sy; sy = 0; }
+    if (sx < 0) {
+        dx -= sx;
+        w += sx;
+        sx = 0;
+    }
+    if (sy < 0) {
+        dy -= sy;
+        h += sy;
+        sy = 0;
+    }
     w = std::min(w, (long long)pixman_image_get_width(st.image) - sx);
     h = std::min(h, (long long)pixman_image_get_height(st.image) - sy);
-    if (w <= 0 || h <= 0)
-        return TRUE;
+    if (w <= 0 || h <= 0) return TRUE;
     // And only the part that lands on the destination image.
-    if (dx < 0) { sx -= dx; w += dx; dx = 0; }
-    if (dy < 0) { sy -= dy; h += dy; dy = 0; }
+    if (dx < 0) {
+        sx -= dx;
+        w += dx;
+        dx = 0;
+    }
+    if (dy < 0) {
+        sy -= dy;
+        h += dy;
+        dy = 0;
+    }
     w = std::min(w, (long long)pixman_image_get_width(dt.image) - dx);
     h = std::min(h, (long long)pixman_image_get_height(dt.image) - dy);
-    if (w <= 0 || h <= 0)
-        return TRUE;
+    if (w <= 0 || h <= 0) return TRUE;
     // The source pixels read must hold the fills made into them.
     settle(st, (int)sx, (int)sy, (int)(sx + w), (int)(sy + h));
     blit_source src;
-    if (!prepare_source(st.image, dt.image, (int)sx, (int)sy, (int)w, (int)h, &src))
-        return FALSE;
+    if (!prepare_source(st.image, dt.image, (int)sx, (int)sy, (int)w, (int)h, &src)) return FALSE;
     // Each part of the destination rectangle inside the clip is copied on its own; fills
     // still owed there are overwritten, so they need not be written at all.
     pixman_region32_t parts;
@@ -273,36 +270,33 @@ BOOL BitBlt(HDC hdc, int x, int y, int cx, int cy, HDC hdcSrc, int x1, int y1, D
     const pixman_box32_t *boxes = pixman_region32_rectangles(&parts, &n);
     for (int i = 0; i < n; ++i) {
         const pixman_box32_t &b = boxes[i];
-        copy_block(src.image, src.x + (int)(b.x1 - dx), src.y + (int)(b.y1 - dy), dt.image, b.x1, b.y1, b.x2 - b.x1,
-                   b.y2 - b.y1);
+        copy_block(src.image, src.x + (int)(b.x1 - dx), src.y + (int)(b.y1 - dy), dt.image, b.x1,
+                   b.y1, b.x2 - b.x1, b.y2 - b.y1);
     }
     pixman_region32_fini(&parts);
     return TRUE;
 }
 
-BOOL StretchBlt(HDC hdcDest, int xDest, int yDest, int wDest, int hDest, HDC hdcSrc, int xSrc, int ySrc, int wSrc,
-                int hSrc, DWORD rop)
-{
+BOOL StretchBlt(HDC hdcDest, int xDest, int yDest, int wDest, int hDest, HDC hdcSrc, int xSrc,
+                int ySrc, int wSrc, int hSrc, DWORD rop) {
     object *dst_dc = lookup(hdcDest, kind::dc);
     object *src_dc = lookup(hdcSrc, kind::dc);
-    if (!dst_dc || !src_dc || rop != SRCCOPY)
-        return FALSE;
-    if (wDest <= 0 || hDest <= 0 || wSrc <= 0 || hSrc <= 0)
-        return TRUE;
+    if (!dst_dc || !src_dc || rop != SRCCOPY) return FALSE;
+    if (wDest <= 0 || hDest <= 0 || wSrc <= 0 || hSrc <= 0) return TRUE;
     if (wDest == wSrc && hDest == hSrc)
         return BitBlt(hdcDest, xDest, yDest, wDest, hDest, hdcSrc, xSrc, ySrc, rop);
     target dt, st;
-    if (!dc_target(*dst_dc, true, &dt, true) || !dc_target(*src_dc, false, &st))
-        return FALSE;
-    int dx = clamp_far((long long)xDest + dt.origin_x), dy = clamp_far((long long)yDest + dt.origin_y);
-    int sx = clamp_far((long long)xSrc + st.origin_x), sy = clamp_far((long long)ySrc + st.origin_y);
+    if (!dc_target(*dst_dc, true, &dt, true) || !dc_target(*src_dc, false, &st)) return FALSE;
+    int dx = clamp_far((long long)xDest + dt.origin_x),
+        dy = clamp_far((long long)yDest + dt.origin_y);
+    int sx = clamp_far((long long)xSrc + st.origin_x),
+        sy = clamp_far((long long)ySrc + st.origin_y);
     // Nothing of the destination rectangle on the image: nothing to sample.
-    if ((long long)dx + wDest <= 0 || (long long)dy + hDest <= 0 || dx >= pixman_image_get_width(dt.image) ||
-        dy >= pixman_image_get_height(dt.image))
+    if ((long long)dx + wDest <= 0 || (long long)dy + hDest <= 0 ||
+        dx >= pixman_image_get_width(dt.image) || dy >= pixman_image_get_height(dt.image))
         return TRUE;
     settle(dt, dx, dy, clamp_far((long long)dx + wDest), clamp_far((long long)dy + hDest));
-    if (stretch_one_row(dt, st, dx, dy, wDest, hDest, sx, sy, wSrc, hSrc))
-        return TRUE;
+    if (stretch_one_row(dt, st, dx, dy, wDest, hDest, sx, sy, wSrc, hSrc)) return TRUE;
     blit_source src;
     if (st.image == dt.image) {
         // Sample from a copy of the whole source image: the copy keeps coordinates unchanged.
@@ -323,33 +317,30 @@ BOOL StretchBlt(HDC hdcDest, int xDest, int yDest, int wDest, int hDest, HDC hdc
     pixman_image_set_filter(src.image, PIXMAN_FILTER_NEAREST, nullptr, 0);
     {
         clip_scope clip(dt.image, dt.clip);
-        pixman_image_composite32(PIXMAN_OP_SRC, src.image, nullptr, dt.image, 0, 0, 0, 0, dx, dy, wDest, hDest);
+        pixman_image_composite32(PIXMAN_OP_SRC, src.image, nullptr, dt.image, 0, 0, 0, 0, dx, dy,
+                                 wDest, hDest);
     }
     pixman_image_set_transform(src.image, nullptr);
     return TRUE;
 }
 
-COLORREF GetPixel(HDC hdc, int x, int y)
-{
+COLORREF GetPixel(HDC hdc, int x, int y) {
     object *dc = lookup(hdc, kind::dc);
     target t;
-    if (!dc || !dc_target(*dc, false, &t))
-        return CLR_INVALID;
-    uint32_t *p = pixel_at(t, clamp_far((long long)x + t.origin_x), clamp_far((long long)y + t.origin_y));
-    if (!p)
-        return CLR_INVALID;
+    if (!dc || !dc_target(*dc, false, &t)) return CLR_INVALID;
+    uint32_t *p =
+        pixel_at(t, clamp_far((long long)x + t.origin_x), clamp_far((long long)y + t.origin_y));
+    if (!p) return CLR_INVALID;
     return RGB((*p >> 16) & 0xff, (*p >> 8) & 0xff, *p & 0xff);
 }
 
-COLORREF SetPixel(HDC hdc, int x, int y, COLORREF color)
-{
+COLORREF SetPixel(HDC hdc, int x, int y, COLORREF color) {
     object *dc = lookup(hdc, kind::dc);
     target t;
-    if (!dc || !dc_target(*dc, true, &t))
-        return CLR_INVALID;
-    uint32_t *p = pixel_at(t, clamp_far((long long)x + t.origin_x), clamp_far((long long)y + t.origin_y));
-    if (!p)
-        return CLR_INVALID;
+    if (!dc || !dc_target(*dc, true, &t)) return CLR_INVALID;
+    uint32_t *p =
+        pixel_at(t, clamp_far((long long)x + t.origin_x), clamp_far((long long)y + t.origin_y));
+    if (!p) return CLR_INVALID;
     *p = to_pixel(color);
     return color & 0xffffff;
 }

@@ -17,14 +17,14 @@ struct sized_face;
 
 // One character of a sized font: which face and glyph draw it, and how far it advances.
 struct glyph_info {
-    sized_face *face;  // null: nothing to draw (a control character, or no face at all)
-    uint32_t index;    // glyph index in that face
-    int advance;       // whole pixels
-    bool has_image;    // false for blank glyphs such as the space
+    sized_face *face; // null: nothing to draw (a control character, or no face at all)
+    uint32_t index;   // glyph index in that face
+    int advance;      // whole pixels
+    bool has_image;   // false for blank glyphs such as the space
 };
 
 struct font_metrics {
-    int ascent, descent;  // ascent + descent is the cell height
+    int ascent, descent; // ascent + descent is the cell height
     int internal_leading, external_leading;
     int ave_char_width, max_char_width;
 };

@@ -19,7 +19,7 @@ namespace {
 constexpr int kStockCount = DEFAULT_GUI_FONT + 1;
 
 struct object_table {
-    std::deque<object> slots;  // a deque keeps every object where it is while the table grows
+    std::deque<object> slots; // a deque keeps every object where it is while the table grows
     std::vector<uint32_t> free_slots;
     HGDIOBJ stock[kStockCount] = {};
     HGDIOBJ default_bitmap = nullptr;
@@ -29,40 +29,34 @@ struct object_table {
     HGDIOBJ add(kind k, bool is_stock, object **out);
 };
 
-HGDIOBJ make_handle(uint32_t index, uint32_t generation, kind k)
-{
+HGDIOBJ make_handle(uint32_t index, uint32_t generation, kind k) {
     uintptr_t v = (uintptr_t)generation << 32 | (uintptr_t)index << 4 | (uintptr_t)k;
     return (HGDIOBJ)v;
 }
 
-HGDIOBJ object_table::add(kind k, bool is_stock, object **out)
-{
+HGDIOBJ object_table::add(kind k, bool is_stock, object **out) {
     uint32_t index;
     if (!free_slots.empty()) {
         index = free_slots.back();
         free_slots.pop_back();
     } else {
-        if (slots.size() >= (1u << 27))
-            return nullptr;
+        if (slots.size() >= (1u << 27)) return nullptr;
         index = (uint32_t)slots.size();
         slots.emplace_back();
     }
     object &o = slots[index];
     uint32_t generation = o.generation + 1;
-    if (generation == 0)
-        generation = 1;
+    if (generation == 0) generation = 1;
     o = object{};
     o.k = k;
     o.stock = is_stock;
     o.generation = generation;
-    if (!is_stock)
-        ++live;
+    if (!is_stock) ++live;
     *out = &o;
     return make_handle(index, generation, k);
 }
 
-LOGFONTW stock_font(LONG height)
-{
+LOGFONTW stock_font(LONG height) {
     LOGFONTW lf{};
     lf.lfHeight = height;
     lf.lfWeight = FW_NORMAL;
@@ -73,22 +67,33 @@ LOGFONTW stock_font(LONG height)
     return lf;
 }
 
-object_table::object_table()
-{
+object_table::object_table() {
     object *o;
-    struct brush_def { int id; UINT style; COLORREF color; };
+    struct brush_def {
+        int id;
+        UINT style;
+        COLORREF color;
+    };
     const brush_def brushes[] = {
-        {WHITE_BRUSH, brush_solid, RGB(255, 255, 255)}, {LTGRAY_BRUSH, brush_solid, RGB(192, 192, 192)},
-        {GRAY_BRUSH, brush_solid, RGB(128, 128, 128)},  {DKGRAY_BRUSH, brush_solid, RGB(64, 64, 64)},
-        {BLACK_BRUSH, brush_solid, RGB(0, 0, 0)},       {NULL_BRUSH, brush_null, 0},
+        {WHITE_BRUSH, brush_solid, RGB(255, 255, 255)},
+        {LTGRAY_BRUSH, brush_solid, RGB(192, 192, 192)},
+        {GRAY_BRUSH, brush_solid, RGB(128, 128, 128)},
+        {DKGRAY_BRUSH, brush_solid, RGB(64, 64, 64)},
+        {BLACK_BRUSH, brush_solid, RGB(0, 0, 0)},
+        {NULL_BRUSH, brush_null, 0},
     };
     for (const brush_def &b : brushes) {
         stock[b.id] = add(kind::brush, true, &o);
         o->brush = {b.style, b.color};
     }
-    struct pen_def { int id; UINT style; COLORREF color; };
-    const pen_def pens[] = {
-        {WHITE_PEN, PS_SOLID, RGB(255, 255, 255)}, {BLACK_PEN, PS_SOLID, RGB(0, 0, 0)}, {NULL_PEN, PS_NULL, 0}};
+    struct pen_def {
+        int id;
+        UINT style;
+        COLORREF color;
+    };
+    const pen_def pens[] = {{WHITE_PEN, PS_SOLID, RGB(255, 255, 255)},
+                            {BLACK_PEN, PS_SOLID, RGB(0, 0, 0)},
+                            {NULL_PEN, PS_NULL, 0}};
     for (const pen_def &p : pens) {
         stock[p.id] = add(kind::pen, true, &o);
         o->pen = {p.style, 1, p.color};
@@ -104,45 +109,38 @@ object_table::object_table()
 }
 
 // Never destroyed: objects may still be in use while the process exits.
-object_table &table()
-{
+object_table &table() {
     static object_table &t = *new object_table;
     return t;
 }
 
 } // namespace
 
-object *lookup(const void *handle)
-{
+object *lookup(const void *handle) {
     uintptr_t v = (uintptr_t)handle;
     uint32_t generation = (uint32_t)(v >> 32);
     uint32_t index = (uint32_t)(v >> 4) & 0x0fffffffu;
     kind k = (kind)(v & 0xf);
-    if (generation == 0 || k == kind::none)
-        return nullptr;
+    if (generation == 0 || k == kind::none) return nullptr;
     object_table &t = table();
-    if (index >= t.slots.size())
-        return nullptr;
+    if (index >= t.slots.size()) return nullptr;
     object &o = t.slots[index];
-    if (o.generation != generation || o.k != k)
-        return nullptr;
+    if (o.generation != generation || o.k != k) return nullptr;
     return &o;
 }
 
-object *lookup(const void *handle, kind k)
-{
-    if (((uintptr_t)handle & 0xf) != (uintptr_t)k)
-        return nullptr;
+object *lookup(const void *handle, kind k) {
+    if (((uintptr_t)handle & 0xf) != (uintptr_t)k) return nullptr;
     return lookup(handle);
 }
 
-HGDIOBJ create(kind k, object **out) { return table().add(k, false, out); }
+HGDIOBJ create(kind k, object **out) {
+    return table().add(k, false, out);
+}
 
-void destroy(HGDIOBJ handle)
-{
+void destroy(HGDIOBJ handle) {
     object *o = lookup(handle);
-    if (!o || o->stock)
-        return;
+    if (!o || o->stock) return;
     object_table &t = table();
     uint32_t index = (uint32_t)((uintptr_t)handle >> 4) & 0x0fffffffu;
     o->k = kind::none;
@@ -150,107 +148,105 @@ void destroy(HGDIOBJ handle)
     --t.live;
 }
 
-HGDIOBJ stock(int i)
-{
-    if (i < 0 || i >= kStockCount)
-        return nullptr;
+HGDIOBJ stock(int i) {
+    if (i < 0 || i >= kStockCount) return nullptr;
     return table().stock[i];
 }
 
-HGDIOBJ default_pen() { return table().stock[BLACK_PEN]; }
-HGDIOBJ default_brush() { return table().stock[WHITE_BRUSH]; }
-HGDIOBJ default_font() { return table().stock[SYSTEM_FONT]; }
-HGDIOBJ default_bitmap() { return table().default_bitmap; }
+HGDIOBJ default_pen() {
+    return table().stock[BLACK_PEN];
+}
+HGDIOBJ default_brush() {
+    return table().stock[WHITE_BRUSH];
+}
+HGDIOBJ default_font() {
+    return table().stock[SYSTEM_FONT];
+}
+HGDIOBJ default_bitmap() {
+    return table().default_bitmap;
+}
 
 } // namespace plat::gdi
 
 namespace plat {
-int live_gdi_objects() { return gdi::table().live; }
+int live_gdi_objects() {
+    return gdi::table().live;
+}
 } // namespace plat
 
 using namespace plat::gdi;
 
-HGDIOBJ GetStockObject(int i) { return stock(i); }
+HGDIOBJ GetStockObject(int i) {
+    return stock(i);
+}
 
-HPEN CreatePen(int iStyle, int cWidth, COLORREF color)
-{
-    if (iStyle < PS_SOLID || iStyle > PS_NULL)
-        return nullptr;
+HPEN CreatePen(int iStyle, int cWidth, COLORREF color) {
+    if (iStyle < PS_SOLID || iStyle > PS_NULL) return nullptr;
     object *o;
     HGDIOBJ h = create(kind::pen, &o);
-    if (!h)
-        return nullptr;
+    if (!h) return nullptr;
     o->pen = {(UINT)iStyle, cWidth < 1 ? 1 : cWidth, color & 0xffffff};
     return (HPEN)h;
 }
 
-HBRUSH CreateSolidBrush(COLORREF color)
-{
+HBRUSH CreateSolidBrush(COLORREF color) {
     object *o;
     HGDIOBJ h = create(kind::brush, &o);
-    if (!h)
-        return nullptr;
+    if (!h) return nullptr;
     o->brush = {brush_solid, color & 0xffffff};
     return (HBRUSH)h;
 }
 
-HGDIOBJ SelectObject(HDC hdc, HGDIOBJ h)
-{
+HGDIOBJ SelectObject(HDC hdc, HGDIOBJ h) {
     object *dc = lookup(hdc, kind::dc);
     object *o = lookup(h);
-    if (!dc || !o)
-        return nullptr;
+    if (!dc || !o) return nullptr;
     HGDIOBJ *held;
     switch (o->k) {
-    case kind::pen: held = &dc->dc.pen; break;
-    case kind::brush: held = &dc->dc.brush; break;
-    case kind::font: held = &dc->dc.font; break;
+    case kind::pen:
+        held = &dc->dc.pen;
+        break;
+    case kind::brush:
+        held = &dc->dc.brush;
+        break;
+    case kind::font:
+        held = &dc->dc.font;
+        break;
     case kind::bitmap:
         // Only a memory DC holds a bitmap, and a bitmap is in one DC at a time.
-        if (!dc->dc.memory)
-            return nullptr;
-        if (!o->stock && o->bitmap.selected_into && o->bitmap.selected_into != hdc)
-            return nullptr;
+        if (!dc->dc.memory) return nullptr;
+        if (!o->stock && o->bitmap.selected_into && o->bitmap.selected_into != hdc) return nullptr;
         held = &dc->dc.bitmap;
         break;
-    default: return nullptr;
+    default:
+        return nullptr;
     }
     HGDIOBJ previous = *held;
-    if (previous == h)
-        return previous;
+    if (previous == h) return previous;
     if (object *p = lookup(previous)) {
         --p->selected;
-        if (p->k == kind::bitmap)
-            p->bitmap.selected_into = nullptr;
+        if (p->k == kind::bitmap) p->bitmap.selected_into = nullptr;
     }
     ++o->selected;
-    if (o->k == kind::bitmap && !o->stock)
-        o->bitmap.selected_into = hdc;
+    if (o->k == kind::bitmap && !o->stock) o->bitmap.selected_into = hdc;
     *held = h;
     return previous;
 }
 
-BOOL DeleteObject(HGDIOBJ ho)
-{
+BOOL DeleteObject(HGDIOBJ ho) {
     object *o = lookup(ho);
-    if (!o || o->k == kind::dc)
-        return FALSE;
-    if (o->stock)
-        return TRUE;
+    if (!o || o->k == kind::dc) return FALSE;
+    if (o->stock) return TRUE;
     // An object still selected into a DC stays, as documented: the DC goes on using it.
-    if (o->selected > 0)
-        return FALSE;
-    if (o->k == kind::bitmap)
-        release(o->bitmap.pixels);
+    if (o->selected > 0) return FALSE;
+    if (o->k == kind::bitmap) release(o->bitmap.pixels);
     destroy(ho);
     return TRUE;
 }
 
-int GetObjectW(HGDIOBJ h, int c, LPVOID pv)
-{
+int GetObjectW(HGDIOBJ h, int c, LPVOID pv) {
     object *o = lookup(h);
-    if (!o)
-        return 0;
+    if (!o) return 0;
     union {
         BITMAP bm;
         LOGPEN pen;
@@ -285,42 +281,48 @@ int GetObjectW(HGDIOBJ h, int c, LPVOID pv)
         info.font = o->font.lf;
         size = sizeof(LOGFONTW);
         break;
-    default: return 0;
-    }
-    if (!pv)
-        return size;
-    if (c <= 0)
+    default:
         return 0;
+    }
+    if (!pv) return size;
+    if (c <= 0) return 0;
     int n = c < size ? c : size;
     std::memcpy(pv, &info, (size_t)n);
     return n;
 }
 
-DWORD GetObjectType(HGDIOBJ h)
-{
+DWORD GetObjectType(HGDIOBJ h) {
     object *o = lookup(h);
-    if (!o)
-        return 0;
+    if (!o) return 0;
     switch (o->k) {
-    case kind::pen: return OBJ_PEN;
-    case kind::brush: return OBJ_BRUSH;
-    case kind::font: return OBJ_FONT;
-    case kind::bitmap: return OBJ_BITMAP;
-    case kind::dc: return o->dc.memory ? OBJ_MEMDC : OBJ_DC;
-    default: return 0;
+    case kind::pen:
+        return OBJ_PEN;
+    case kind::brush:
+        return OBJ_BRUSH;
+    case kind::font:
+        return OBJ_FONT;
+    case kind::bitmap:
+        return OBJ_BITMAP;
+    case kind::dc:
+        return o->dc.memory ? OBJ_MEMDC : OBJ_DC;
+    default:
+        return 0;
     }
 }
 
-HGDIOBJ GetCurrentObject(HDC hdc, UINT type)
-{
+HGDIOBJ GetCurrentObject(HDC hdc, UINT type) {
     object *dc = lookup(hdc, kind::dc);
-    if (!dc)
-        return nullptr;
+    if (!dc) return nullptr;
     switch (type) {
-    case OBJ_PEN: return dc->dc.pen;
-    case OBJ_BRUSH: return dc->dc.brush;
-    case OBJ_FONT: return dc->dc.font;
-    case OBJ_BITMAP: return dc->dc.memory ? dc->dc.bitmap : nullptr;
-    default: return nullptr;
+    case OBJ_PEN:
+        return dc->dc.pen;
+    case OBJ_BRUSH:
+        return dc->dc.brush;
+    case OBJ_FONT:
+        return dc->dc.font;
+    case OBJ_BITMAP:
+        return dc->dc.memory ? dc->dc.bitmap : nullptr;
+    default:
+        return nullptr;
     }
 }

@@ -18,34 +18,34 @@ struct sized_font;
 enum class kind : uint8_t { none = 0, pen = 1, brush = 2, font = 3, bitmap = 4, dc = 5 };
 
 struct pen_data {
-    UINT style;  // PS_SOLID, PS_NULL (the dashed styles draw solid)
-    int width;   // at least 1
+    UINT style; // PS_SOLID, PS_NULL (the dashed styles draw solid)
+    int width;  // at least 1
     COLORREF color;
 };
 
 enum : UINT { brush_solid = 0, brush_null = 1 };
 struct brush_data {
-    UINT style;  // brush_solid or brush_null
+    UINT style; // brush_solid or brush_null
     COLORREF color;
 };
 
 struct font_data {
     LOGFONTW lf;
-    sized_font *resolved;  // the cached face and size, looked up at first use
+    sized_font *resolved; // the cached face and size, looked up at first use
 };
 
 struct bitmap_data {
-    pixel_store *pixels;  // shared copy-on-write between handles of one resource
-    int bits_pixel;       // what GetObjectW reports: 32, 24 for loaded RGB bitmaps, 1 for the stock one
-    HDC selected_into;    // the memory DC holding it (a bitmap sits in one DC at a time)
+    pixel_store *pixels; // shared copy-on-write between handles of one resource
+    int bits_pixel; // what GetObjectW reports: 32, 24 for loaded RGB bitmaps, 1 for the stock one
+    HDC selected_into; // the memory DC holding it (a bitmap sits in one DC at a time)
 };
 
 struct dc_data {
-    bool memory;  // memory DC (draws into its bitmap) or surface DC (draws into a target)
+    bool memory; // memory DC (draws into its bitmap) or surface DC (draws into a target)
     HGDIOBJ pen, brush, font, bitmap;
     int bk_mode;
     COLORREF bk_color, text_color;
-    POINT pos;  // current position of MoveToEx/LineTo
+    POINT pos; // current position of MoveToEx/LineTo
     // Surface DCs only: the target (one reference held), where the DC's (0, 0) lies on it,
     // and the clip in target coordinates.
     pixman_image_t *target;
@@ -57,7 +57,7 @@ struct object {
     kind k = kind::none;
     bool stock = false;
     uint32_t generation = 0;
-    int selected = 0;  // how many DCs hold this object now; a held object is not deleted
+    int selected = 0; // how many DCs hold this object now; a held object is not deleted
     pen_data pen{};
     brush_data brush{};
     font_data font{};

@@ -20,28 +20,24 @@ namespace {
 constexpr int kMaxSide = 16384;
 constexpr long long kMaxPixels = 1ll << 26;
 
-bool size_ok(int w, int h) { return w > 0 && h > 0 && w <= kMaxSide && h <= kMaxSide && (long long)w * h <= kMaxPixels; }
+bool size_ok(int w, int h) {
+    return w > 0 && h > 0 && w <= kMaxSide && h <= kMaxSide && (long long)w * h <= kMaxPixels;
+}
 } // namespace
 
-pixel_store *new_store(int width, int height)
-{
-    if (!size_ok(width, height))
-        return nullptr;
+pixel_store *new_store(int width, int height) {
+    if (!size_ok(width, height)) return nullptr;
     // pixman allocates cleared pixels when it is given none: a new bitmap is black.
     pixman_image_t *img = pixman_image_create_bits(PIXMAN_x8r8g8b8, width, height, nullptr, 0);
-    if (!img)
-        return nullptr;
+    if (!img) return nullptr;
     return new pixel_store{1, img, owed_fill{false, {0, 0, 0, 0}, 0}};
 }
 
-void retain(pixel_store *store)
-{
-    if (store)
-        ++store->refs;
+void retain(pixel_store *store) {
+    if (store) ++store->refs;
 }
 
-void release(pixel_store *store)
-{
+void release(pixel_store *store) {
     if (store && --store->refs == 0) {
         drop_pending(store);
         pixman_image_unref(store->image);
@@ -49,16 +45,13 @@ void release(pixel_store *store)
     }
 }
 
-pixman_image_t *writable_pixels(bitmap_data &bm)
-{
+pixman_image_t *writable_pixels(bitmap_data &bm) {
     pixel_store *s = bm.pixels;
-    if (!s)
-        return nullptr;
+    if (!s) return nullptr;
     if (s->refs > 1) {
         int w = pixman_image_get_width(s->image), h = pixman_image_get_height(s->image);
         pixel_store *copy = new_store(w, h);
-        if (!copy)
-            return nullptr;
+        if (!copy) return nullptr;
         settle_all(s);
         std::memcpy(pixman_image_get_data(copy->image), pixman_image_get_data(s->image),
                     (size_t)pixman_image_get_stride(s->image) * h);
@@ -68,23 +61,20 @@ pixman_image_t *writable_pixels(bitmap_data &bm)
     return bm.pixels->image;
 }
 
-bool dc_target(object &dc, bool for_write, target *out, bool deferred)
-{
+bool dc_target(object &dc, bool for_write, target *out, bool deferred) {
     if (dc.dc.memory) {
         object *bm = lookup(dc.dc.bitmap, kind::bitmap);
-        if (!bm || !bm->bitmap.pixels)
-            return false;
+        if (!bm || !bm->bitmap.pixels) return false;
         // The stock 1 x 1 bitmap is shared by every fresh memory DC and is not copied.
-        out->image = for_write && !bm->stock ? writable_pixels(bm->bitmap) : bm->bitmap.pixels->image;
+        out->image =
+            for_write && !bm->stock ? writable_pixels(bm->bitmap) : bm->bitmap.pixels->image;
         out->origin_x = out->origin_y = 0;
         out->clip = nullptr;
         out->store = bm->bitmap.pixels;
-        if (out->image && !deferred)
-            settle_all(out->store);
+        if (out->image && !deferred) settle_all(out->store);
         return out->image != nullptr;
     }
-    if (!dc.dc.target)
-        return false;
+    if (!dc.dc.target) return false;
     out->image = dc.dc.target;
     out->origin_x = dc.dc.origin_x;
     out->origin_y = dc.dc.origin_y;
@@ -93,20 +83,16 @@ bool dc_target(object &dc, bool for_write, target *out, bool deferred)
     return true;
 }
 
-clip_scope::clip_scope(pixman_image_t *image, const pixman_region32_t *clip) : image_(image), set_(clip != nullptr)
-{
-    if (set_)
-        pixman_image_set_clip_region32(image_, const_cast<pixman_region32_t *>(clip));
+clip_scope::clip_scope(pixman_image_t *image, const pixman_region32_t *clip)
+    : image_(image), set_(clip != nullptr) {
+    if (set_) pixman_image_set_clip_region32(image_, const_cast<pixman_region32_t *>(clip));
 }
 
-clip_scope::~clip_scope()
-{
-    if (set_)
-        pixman_image_set_clip_region32(image_, nullptr);
+clip_scope::~clip_scope() {
+    if (set_) pixman_image_set_clip_region32(image_, nullptr);
 }
 
-void clip_to_rect(const target &t, int x1, int y1, int x2, int y2, pixman_region32_t *out)
-{
+void clip_to_rect(const target &t, int x1, int y1, int x2, int y2, pixman_region32_t *out) {
     int w = pixman_image_get_width(t.image), h = pixman_image_get_height(t.image);
     if (x1 < 0) x1 = 0;
     if (y1 < 0) y1 = 0;
@@ -129,13 +115,13 @@ namespace {
 // The wide-character fill writes 32-bit units: pixels, on this platform.
 static_assert(sizeof(wchar_t) == sizeof(uint32_t), "wmemset must fill 32-bit units");
 
-bool is_argb32(pixman_format_code_t f) { return f == PIXMAN_x8r8g8b8 || f == PIXMAN_a8r8g8b8; }
+bool is_argb32(pixman_format_code_t f) {
+    return f == PIXMAN_x8r8g8b8 || f == PIXMAN_a8r8g8b8;
+}
 } // namespace
 
-void fill_boxes(pixman_image_t *image, const pixman_box32_t *boxes, int n, COLORREF color)
-{
-    if (n <= 0)
-        return;
+void fill_boxes(pixman_image_t *image, const pixman_box32_t *boxes, int n, COLORREF color) {
+    if (n <= 0) return;
     if (!is_argb32(pixman_image_get_format(image))) {
         pixman_color_t pc = to_pixman_color(color);
         pixman_image_fill_boxes(PIXMAN_OP_SRC, image, &pc, n, const_cast<pixman_box32_t *>(boxes));
@@ -149,8 +135,7 @@ void fill_boxes(pixman_image_t *image, const pixman_box32_t *boxes, int n, COLOR
     for (int i = 0; i < n; ++i) {
         const pixman_box32_t &b = boxes[i];
         int w = b.x2 - b.x1;
-        if (w <= 0 || b.y2 <= b.y1)
-            continue;
+        if (w <= 0 || b.y2 <= b.y1) continue;
         wchar_t *row = (wchar_t *)(base + (ptrdiff_t)b.y1 * stride) + b.x1;
         if (b.x1 == 0 && w == width && stride == width * 4) {
             // Whole rows back to back: one fill for the block.
@@ -164,24 +149,22 @@ void fill_boxes(pixman_image_t *image, const pixman_box32_t *boxes, int n, COLOR
     }
 }
 
-void copy_block(pixman_image_t *src, int sx, int sy, pixman_image_t *dst, int dx, int dy, int w, int h)
-{
-    if (w <= 0 || h <= 0)
-        return;
+void copy_block(pixman_image_t *src, int sx, int sy, pixman_image_t *dst, int dx, int dy, int w,
+                int h) {
+    if (w <= 0 || h <= 0) return;
     pixman_format_code_t f = pixman_image_get_format(src);
     if (f == pixman_image_get_format(dst) && is_argb32(f)) {
         int ss = pixman_image_get_stride(src), ds = pixman_image_get_stride(dst);
         // pixman's own blit copies the rows with its widest loads; it declines only
         // layouts it has no copy for, which then go through the composite below.
-        if (pixman_blt(pixman_image_get_data(src), pixman_image_get_data(dst), ss / 4, ds / 4, 32, 32, sx, sy, dx,
-                       dy, w, h))
+        if (pixman_blt(pixman_image_get_data(src), pixman_image_get_data(dst), ss / 4, ds / 4, 32,
+                       32, sx, sy, dx, dy, w, h))
             return;
     }
     pixman_image_composite32(PIXMAN_OP_SRC, src, nullptr, dst, sx, sy, 0, 0, dx, dy, w, h);
 }
 
-pixman_color_t to_pixman_color(COLORREF c)
-{
+pixman_color_t to_pixman_color(COLORREF c) {
     pixman_color_t pc;
     pc.red = (uint16_t)(GetRValue(c) * 257);
     pc.green = (uint16_t)(GetGValue(c) * 257);
@@ -193,18 +176,16 @@ pixman_color_t to_pixman_color(COLORREF c)
 namespace {
 
 struct decoded {
-    pixel_store *store;  // the cache's own reference; null when the PNG could not be read
+    pixel_store *store; // the cache's own reference; null when the PNG could not be read
     int bits_pixel;
 };
 
 // Decodes a PNG into a new store, or null when the bytes are not a readable PNG.
-decoded decode_png(const void *data, DWORD size)
-{
+decoded decode_png(const void *data, DWORD size) {
     png_image image;
     std::memset(&image, 0, sizeof image);
     image.version = PNG_IMAGE_VERSION;
-    if (!png_image_begin_read_from_memory(&image, data, size))
-        return {nullptr, 0};
+    if (!png_image_begin_read_from_memory(&image, data, size)) return {nullptr, 0};
     int bits = (image.format & PNG_FORMAT_FLAG_ALPHA) ? 32 : 24;
     pixel_store *store = new_store((int)image.width, (int)image.height);
     if (!store) {
@@ -215,7 +196,8 @@ decoded decode_png(const void *data, DWORD size)
     image.format = PNG_FORMAT_BGRA;
     png_color background = {0, 0, 0};
     int stride = pixman_image_get_stride(store->image);
-    if (!png_image_finish_read(&image, &background, pixman_image_get_data(store->image), stride, nullptr)) {
+    if (!png_image_finish_read(&image, &background, pixman_image_get_data(store->image), stride,
+                               nullptr)) {
         png_image_free(&image);
         release(store);
         return {nullptr, 0};
@@ -223,15 +205,13 @@ decoded decode_png(const void *data, DWORD size)
     return {store, bits};
 }
 
-std::unordered_map<const void *, decoded> &decoded_resources()
-{
+std::unordered_map<const void *, decoded> &decoded_resources() {
     // Kept for the life of the process, never destroyed: handles may outlive static data.
     static auto &cache = *new std::unordered_map<const void *, decoded>;
     return cache;
 }
 
-HBITMAP new_bitmap(pixel_store *store, int bits_pixel)
-{
+HBITMAP new_bitmap(pixel_store *store, int bits_pixel) {
     object *o;
     HGDIOBJ h = create(kind::bitmap, &o);
     if (!h) {
@@ -248,29 +228,23 @@ HBITMAP new_bitmap(pixel_store *store, int bits_pixel)
 
 using namespace plat::gdi;
 
-HBITMAP CreateCompatibleBitmap(HDC hdc, int cx, int cy)
-{
+HBITMAP CreateCompatibleBitmap(HDC hdc, int cx, int cy) {
     // Any DC, memory DCs included, is compatible with the 32-bit screen.
-    if (hdc && !lookup(hdc, kind::dc))
-        return nullptr;
+    if (hdc && !lookup(hdc, kind::dc)) return nullptr;
     pixel_store *store = new_store(cx, cy);
-    if (!store)
-        return nullptr;
+    if (!store) return nullptr;
     return new_bitmap(store, 32);
 }
 
-HBITMAP LoadBitmapW(HINSTANCE hInstance, LPCWSTR lpBitmapName)
-{
+HBITMAP LoadBitmapW(HINSTANCE hInstance, LPCWSTR lpBitmapName) {
     const void *data = nullptr;
     DWORD size = 0;
     if (!lpBitmapName || !plat::find_resource(hInstance, RT_BITMAP, lpBitmapName, &data, &size))
         return nullptr;
     auto &cache = decoded_resources();
     auto it = cache.find(data);
-    if (it == cache.end())
-        it = cache.emplace(data, decode_png(data, size)).first;
-    if (!it->second.store)
-        return nullptr;
+    if (it == cache.end()) it = cache.emplace(data, decode_png(data, size)).first;
+    if (!it->second.store) return nullptr;
     retain(it->second.store);
     return new_bitmap(it->second.store, it->second.bits_pixel);
 }

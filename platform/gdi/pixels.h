@@ -14,7 +14,7 @@ namespace plat::gdi {
 // A solid fill of a rectangle made into a store but not yet written (see fill_area).
 struct owed_fill {
     bool owed;
-    pixman_box32_t box;  // image coordinates, inside the image
+    pixman_box32_t box; // image coordinates, inside the image
     COLORREF color;
 };
 
@@ -38,7 +38,7 @@ struct target {
     pixman_image_t *image;
     int origin_x, origin_y;
     const pixman_region32_t *clip;
-    pixel_store *store;  // null for a surface DC
+    pixel_store *store; // null for a surface DC
 };
 // False for a DC that has nothing to draw on. With for_write the pixels are made private.
 // The image then holds every fill made into it, unless the caller asks for them to stay
@@ -66,13 +66,13 @@ void drop_pending(pixel_store *store);
 // Limits the drawing of pixman calls on an image to a region for the life of the scope;
 // the image is left without a clip afterwards, as other platform code expects it.
 class clip_scope {
-public:
+  public:
     clip_scope(pixman_image_t *image, const pixman_region32_t *clip);
     ~clip_scope();
     clip_scope(const clip_scope &) = delete;
     clip_scope &operator=(const clip_scope &) = delete;
 
-private:
+  private:
     pixman_image_t *image_;
     bool set_;
 };
@@ -89,12 +89,12 @@ void fill_boxes(pixman_image_t *image, const pixman_box32_t *boxes, int n, COLOR
 // Copies a w x h block from (sx, sy) of src to (dx, dy) of dst, both already clipped to
 // their images, as a SRC composite would: a plain copy of rows when both images hold the
 // same 32-bit format, a pixman composite otherwise. src and dst must be different images.
-void copy_block(pixman_image_t *src, int sx, int sy, pixman_image_t *dst, int dx, int dy, int w, int h);
+void copy_block(pixman_image_t *src, int sx, int sy, pixman_image_t *dst, int dx, int dy, int w,
+                int h);
 
 // A COLORREF as pixman colour and as an x8r8g8b8 pixel.
 pixman_color_t to_pixman_color(COLORREF c);
-inline uint32_t to_pixel(COLORREF c)
-{
+inline uint32_t to_pixel(COLORREF c) {
     return 0xff000000u | (uint32_t)GetRValue(c) << 16 | (uint32_t)GetGValue(c) << 8 | GetBValue(c);
 }
 

@@ -18,22 +18,17 @@ namespace plat::gdi {
 
 namespace {
 
-draw_text_hook &text_hook()
-{
+draw_text_hook &text_hook() {
     static draw_text_hook hook;
     return hook;
 }
 
 // The selected font's cached size and its LOGFONT height.
-sized_font *dc_font(object &dc, LONG *lf_height)
-{
+sized_font *dc_font(object &dc, LONG *lf_height) {
     object *f = lookup(dc.dc.font, kind::font);
-    if (!f)
-        f = lookup(default_font(), kind::font);
-    if (!f->font.resolved)
-        f->font.resolved = resolve_font(f->font.lf);
-    if (lf_height)
-        *lf_height = f->font.lf.lfHeight;
+    if (!f) f = lookup(default_font(), kind::font);
+    if (!f->font.resolved) f->font.resolved = resolve_font(f->font.lf);
+    if (lf_height) *lf_height = f->font.lf.lfHeight;
     return f->font.resolved;
 }
 
@@ -44,29 +39,27 @@ struct placed {
 };
 
 // Scratch buffers reused by every call, so drawing text allocates nothing once they grew.
-std::vector<placed> &run_buffer()
-{
+std::vector<placed> &run_buffer() {
     static std::vector<placed> v;
     return v;
 }
-std::vector<pixman_glyph_t> &glyph_buffer()
-{
+std::vector<pixman_glyph_t> &glyph_buffer() {
     static std::vector<pixman_glyph_t> v;
     return v;
 }
 
 // Lays out text[0..n) into run (appended); returns the width in pixels.
-int lay_out(sized_font *font, const WCHAR *text, int n, std::vector<placed> &run)
-{
+int lay_out(sized_font *font, const WCHAR *text, int n, std::vector<placed> &run) {
     int width = 0;
     for (int i = 0; i < n;) {
         uint32_t cp = text[i];
         int units = 1;
-        if (cp >= 0xD800 && cp <= 0xDBFF && i + 1 < n && text[i + 1] >= 0xDC00 && text[i + 1] <= 0xDFFF) {
+        if (cp >= 0xD800 && cp <= 0xDBFF && i + 1 < n && text[i + 1] >= 0xDC00 &&
+            text[i + 1] <= 0xDFFF) {
             cp = 0x10000 + ((cp - 0xD800) << 10) + (text[i + 1] - 0xDC00);
             units = 2;
         } else if (cp >= 0xD800 && cp <= 0xDFFF) {
-            cp = 0xFFFD;  // a lone surrogate is shown as the replacement character
+            cp = 0xFFFD; // a lone surrogate is shown as the replacement character
         }
         const glyph_info &g = glyph_for(font, cp);
         run.push_back({&g, units});
@@ -76,46 +69,42 @@ int lay_out(sized_font *font, const WCHAR *text, int n, std::vector<placed> &run
     return width;
 }
 
-pixman_image_t *solid_source(COLORREF color)
-{
+pixman_image_t *solid_source(COLORREF color) {
     // pixman's solid images take its fastest compositing paths; the few colours a program
     // uses are kept, so drawing text creates no image once a colour was seen.
-    struct entry { COLORREF color; pixman_image_t *image; };
+    struct entry {
+        COLORREF color;
+        pixman_image_t *image;
+    };
     static entry cache[16];
     static int used = 0, next = 0;
     for (int i = 0; i < used; ++i)
-        if (cache[i].color == color)
-            return cache[i].image;
+        if (cache[i].color == color) return cache[i].image;
     pixman_color_t pc = to_pixman_color(color);
     pixman_image_t *img = pixman_image_create_solid_fill(&pc);
     entry &e = used < 16 ? cache[used++] : cache[next++ % 16];
-    if (e.image)
-        pixman_image_unref(e.image);
+    if (e.image) pixman_image_unref(e.image);
     e = {color, img};
     return img;
 }
 
 // Fills a box, limited to a region, with a colour.
-void fill_in_region(const target &t, const pixman_region32_t *region, int x1, int y1, int x2, int y2,
-                    COLORREF color)
-{
-    if (x2 <= x1 || y2 <= y1)
-        return;
+void fill_in_region(const target &t, const pixman_region32_t *region, int x1, int y1, int x2,
+                    int y2, COLORREF color) {
+    if (x2 <= x1 || y2 <= y1) return;
     pixman_region32_t r;
     pixman_region32_init(&r);
-    pixman_region32_intersect_rect(&r, const_cast<pixman_region32_t *>(region), x1, y1, (unsigned)(x2 - x1),
-                                   (unsigned)(y2 - y1));
+    pixman_region32_intersect_rect(&r, const_cast<pixman_region32_t *>(region), x1, y1,
+                                   (unsigned)(x2 - x1), (unsigned)(y2 - y1));
     fill_area(t, &r, color);
     pixman_region32_fini(&r);
 }
 
 // Composites a laid-out run with its first cell's left edge at x and its baseline at
 // baseline (image coordinates); advances come from the glyphs or, when given, from dx.
-void compose_run(const target &t, const pixman_region32_t *clip, const placed *run, size_t count, int x,
-                 int baseline, COLORREF color, const INT *dx = nullptr)
-{
-    if (!pixman_region32_not_empty(const_cast<pixman_region32_t *>(clip)))
-        return;
+void compose_run(const target &t, const pixman_region32_t *clip, const placed *run, size_t count,
+                 int x, int baseline, COLORREF color, const INT *dx = nullptr) {
+    if (!pixman_region32_not_empty(const_cast<pixman_region32_t *>(clip))) return;
     pixman_glyph_cache_t *cache = glyph_cache();
     pixman_glyph_cache_freeze(cache);
     std::vector<pixman_glyph_t> &glyphs = glyph_buffer();
@@ -125,8 +114,7 @@ void compose_run(const target &t, const pixman_region32_t *clip, const placed *r
     for (size_t i = 0; i < count; ++i) {
         const glyph_info &g = *run[i].glyph;
         if (g.has_image && pen > -(1 << 28) && pen < (1 << 28)) {
-            if (const void *mask = glyph_mask(g))
-                glyphs.push_back({(int)pen, baseline, mask});
+            if (const void *mask = glyph_mask(g)) glyphs.push_back({(int)pen, baseline, mask});
         }
         if (dx) {
             for (int u = 0; u < run[i].units; ++u)
@@ -142,16 +130,15 @@ void compose_run(const target &t, const pixman_region32_t *clip, const placed *r
         pixman_glyph_get_extents(cache, (int)glyphs.size(), glyphs.data(), &extents);
         settle(t, extents.x1, extents.y1, extents.x2, extents.y2);
         clip_scope scope(t.image, clip);
-        pixman_composite_glyphs_no_mask(PIXMAN_OP_OVER, solid_source(color), t.image, 0, 0, 0, 0, cache,
-                                        (int)glyphs.size(), glyphs.data());
+        pixman_composite_glyphs_no_mask(PIXMAN_OP_OVER, solid_source(color), t.image, 0, 0, 0, 0,
+                                        cache, (int)glyphs.size(), glyphs.data());
     }
     pixman_glyph_cache_thaw(cache);
 }
 
 // The DC's clip (or the whole image) as a region the caller finishes, optionally limited
 // to a rectangle in image coordinates.
-void text_clip(const target &t, const RECT *limit, pixman_region32_t *out)
-{
+void text_clip(const target &t, const RECT *limit, pixman_region32_t *out) {
     int w = pixman_image_get_width(t.image), h = pixman_image_get_height(t.image);
     if (limit)
         clip_to_rect(t, limit->left, limit->top, limit->right, limit->bottom, out);
@@ -159,16 +146,18 @@ void text_clip(const target &t, const RECT *limit, pixman_region32_t *out)
         clip_to_rect(t, 0, 0, w, h, out);
 }
 
-int clamp_coord(long long v) { return (int)std::max(-(1ll << 28), std::min(1ll << 28, v)); }
-
-RECT to_image(const RECT &rc, const target &t)
-{
-    return {clamp_coord((long long)rc.left + t.origin_x), clamp_coord((long long)rc.top + t.origin_y),
-            clamp_coord((long long)rc.right + t.origin_x), clamp_coord((long long)rc.bottom + t.origin_y)};
+int clamp_coord(long long v) {
+    return (int)std::max(-(1ll << 28), std::min(1ll << 28, v));
 }
 
-int text_length(const WCHAR *s)
-{
+RECT to_image(const RECT &rc, const target &t) {
+    return {clamp_coord((long long)rc.left + t.origin_x),
+            clamp_coord((long long)rc.top + t.origin_y),
+            clamp_coord((long long)rc.right + t.origin_x),
+            clamp_coord((long long)rc.bottom + t.origin_y)};
+}
+
+int text_length(const WCHAR *s) {
     int n = 0;
     while (s[n] && n < (1 << 24))
         ++n;
@@ -180,32 +169,27 @@ int text_length(const WCHAR *s)
 } // namespace plat::gdi
 
 namespace plat {
-void set_draw_text_hook(draw_text_hook hook) { gdi::text_hook() = std::move(hook); }
+void set_draw_text_hook(draw_text_hook hook) {
+    gdi::text_hook() = std::move(hook);
+}
 } // namespace plat
 
 using namespace plat::gdi;
 
-HFONT CreateFontIndirectW(const LOGFONTW *lplf)
-{
-    if (!lplf)
-        return nullptr;
+HFONT CreateFontIndirectW(const LOGFONTW *lplf) {
+    if (!lplf) return nullptr;
     object *o;
     HGDIOBJ h = create(kind::font, &o);
-    if (!h)
-        return nullptr;
+    if (!h) return nullptr;
     o->font = {*lplf, nullptr};
     return (HFONT)h;
 }
 
-int DrawTextW(HDC hdc, LPCWSTR lpchText, int cchText, LPRECT lprc, UINT format)
-{
+int DrawTextW(HDC hdc, LPCWSTR lpchText, int cchText, LPRECT lprc, UINT format) {
     object *dc = lookup(hdc, kind::dc);
-    if (!dc || !lprc || (!lpchText && cchText > 0))
-        return 0;
-    if (cchText < 0)
-        cchText = lpchText ? text_length(lpchText) : 0;
-    if (!lpchText)
-        lpchText = u"";
+    if (!dc || !lprc || (!lpchText && cchText > 0)) return 0;
+    if (cchText < 0) cchText = lpchText ? text_length(lpchText) : 0;
+    if (!lpchText) lpchText = u"";
     LONG lf_height = 0;
     sized_font *font = dc_font(*dc, &lf_height);
     if (const plat::draw_text_hook &hook = text_hook())
@@ -214,7 +198,10 @@ int DrawTextW(HDC hdc, LPCWSTR lpchText, int cchText, LPRECT lprc, UINT format)
     int cell = m.ascent + m.descent;
 
     // Lines: the whole text, or the pieces between CR, LF and CR LF.
-    struct line { size_t first, count; int width; };
+    struct line {
+        size_t first, count;
+        int width;
+    };
     static std::vector<line> lines;
     lines.clear();
     std::vector<placed> &run = run_buffer();
@@ -232,11 +219,11 @@ int DrawTextW(HDC hdc, LPCWSTR lpchText, int cchText, LPRECT lprc, UINT format)
         int width = lay_out(font, lpchText + start, end - start, run);
         lines.push_back({first, run.size() - first, width});
         widest = std::max(widest, width);
-        if (end >= cchText)
-            break;
-        start = end + ((lpchText[end] == u'\r' && end + 1 < cchText && lpchText[end + 1] == u'\n') ? 2 : 1);
-        if (start >= cchText)
-            break;
+        if (end >= cchText) break;
+        start =
+            end +
+            ((lpchText[end] == u'\r' && end + 1 < cchText && lpchText[end + 1] == u'\n') ? 2 : 1);
+        if (start >= cchText) break;
     }
     int height = cell * (int)lines.size();
     if (format & DT_CALCRECT) {
@@ -253,8 +240,7 @@ int DrawTextW(HDC hdc, LPCWSTR lpchText, int cchText, LPRECT lprc, UINT format)
     int result = single && (format & (DT_VCENTER | DT_BOTTOM)) ? top + cell - lprc->top : height;
 
     target t;
-    if (!dc_target(*dc, true, &t, true))
-        return result;
+    if (!dc_target(*dc, true, &t, true)) return result;
     RECT box = to_image(*lprc, t);
     pixman_region32_t clip;
     text_clip(t, (format & DT_NOCLIP) ? nullptr : &box, &clip);
@@ -274,19 +260,16 @@ int DrawTextW(HDC hdc, LPCWSTR lpchText, int cchText, LPRECT lprc, UINT format)
     return result;
 }
 
-BOOL ExtTextOutW(HDC hdc, int x, int y, UINT options, const RECT *lprect, LPCWSTR lpString, UINT c, const INT *lpDx)
-{
+BOOL ExtTextOutW(HDC hdc, int x, int y, UINT options, const RECT *lprect, LPCWSTR lpString, UINT c,
+                 const INT *lpDx) {
     object *dc = lookup(hdc, kind::dc);
-    if (!dc || (c > 0 && !lpString) || c > (1u << 24))
-        return FALSE;
+    if (!dc || (c > 0 && !lpString) || c > (1u << 24)) return FALSE;
     sized_font *font = dc_font(*dc, nullptr);
     const font_metrics &m = metrics(font);
     target t;
-    if (!dc_target(*dc, true, &t, true))
-        return FALSE;
+    if (!dc_target(*dc, true, &t, true)) return FALSE;
     RECT box{};
-    if (lprect)
-        box = to_image(*lprect, t);
+    if (lprect) box = to_image(*lprect, t);
     pixman_region32_t clip;
     text_clip(t, (lprect && (options & ETO_CLIPPED)) ? &box : nullptr, &clip);
     if (lprect && (options & ETO_OPAQUE)) {
@@ -311,12 +294,10 @@ BOOL ExtTextOutW(HDC hdc, int x, int y, UINT options, const RECT *lprect, LPCWST
     return TRUE;
 }
 
-BOOL GetTextExtentExPointW(HDC hdc, LPCWSTR lpszString, int cchString, int nMaxExtent, LPINT lpnFit, LPINT lpnDx,
-                           LPSIZE lpSize)
-{
+BOOL GetTextExtentExPointW(HDC hdc, LPCWSTR lpszString, int cchString, int nMaxExtent, LPINT lpnFit,
+                           LPINT lpnDx, LPSIZE lpSize) {
     object *dc = lookup(hdc, kind::dc);
-    if (!dc || !lpSize || cchString < 0 || (cchString > 0 && !lpszString))
-        return FALSE;
+    if (!dc || !lpSize || cchString < 0 || (cchString > 0 && !lpszString)) return FALSE;
     sized_font *font = dc_font(*dc, nullptr);
     const font_metrics &m = metrics(font);
     std::vector<placed> &run = run_buffer();
@@ -327,34 +308,27 @@ BOOL GetTextExtentExPointW(HDC hdc, LPCWSTR lpszString, int cchString, int nMaxE
         bool fitting = true;
         for (const placed &p : run) {
             extent += p.glyph->advance;
-            if (fitting && extent > nMaxExtent)
-                fitting = false;
+            if (fitting && extent > nMaxExtent) fitting = false;
             for (int u = 0; u < p.units; ++u) {
-                if (lpnDx)
-                    lpnDx[unit + u] = extent;
-                if (fitting)
-                    ++fit;
+                if (lpnDx) lpnDx[unit + u] = extent;
+                if (fitting) ++fit;
             }
             unit += p.units;
         }
-        if (lpnFit)
-            *lpnFit = fit;
+        if (lpnFit) *lpnFit = fit;
     }
     lpSize->cx = width;
     lpSize->cy = m.ascent + m.descent;
     return TRUE;
 }
 
-BOOL GetTextExtentPoint32W(HDC hdc, LPCWSTR lpString, int c, LPSIZE psizl)
-{
+BOOL GetTextExtentPoint32W(HDC hdc, LPCWSTR lpString, int c, LPSIZE psizl) {
     return GetTextExtentExPointW(hdc, lpString, c, 0, nullptr, nullptr, psizl);
 }
 
-BOOL GetTextMetricsW(HDC hdc, LPTEXTMETRICW lptm)
-{
+BOOL GetTextMetricsW(HDC hdc, LPTEXTMETRICW lptm) {
     object *dc = lookup(hdc, kind::dc);
-    if (!dc || !lptm)
-        return FALSE;
+    if (!dc || !lptm) return FALSE;
     object *f = lookup(dc->dc.font, kind::font);
     sized_font *font = dc_font(*dc, nullptr);
     const font_metrics &m = metrics(font);

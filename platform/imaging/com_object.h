@@ -10,10 +10,8 @@ namespace plat {
 
 template <typename Interface> class com_object : public Interface {
   public:
-    HRESULT QueryInterface(REFIID riid, void **ppvObject) override
-    {
-        if (!ppvObject)
-            return E_POINTER;
+    HRESULT QueryInterface(REFIID riid, void **ppvObject) override {
+        if (!ppvObject) return E_POINTER;
         if (IsEqualGUID(riid, IID_IUnknown) || IsEqualGUID(riid, iid_)) {
             *ppvObject = static_cast<Interface *>(this);
             this->AddRef();
@@ -25,11 +23,9 @@ template <typename Interface> class com_object : public Interface {
 
     ULONG AddRef() override { return ++refs_; }
 
-    ULONG Release() override
-    {
+    ULONG Release() override {
         ULONG left = --refs_;
-        if (left == 0)
-            delete this;
+        if (left == 0) delete this;
         return left;
     }
 

@@ -19,25 +19,21 @@ struct memory_reader {
     size_t pos;
 };
 
-void read_from_memory(png_structp png, png_bytep out, png_size_t length)
-{
+void read_from_memory(png_structp png, png_bytep out, png_size_t length) {
     memory_reader *r = static_cast<memory_reader *>(png_get_io_ptr(png));
-    if (length > r->size - r->pos)
-        png_error(png, "truncated data");
+    if (length > r->size - r->pos) png_error(png, "truncated data");
     std::memcpy(out, r->data + r->pos, length);
     r->pos += length;
 }
 
-void on_error(png_structp png, png_const_charp)
-{
+void on_error(png_structp png, png_const_charp) {
     png_longjmp(png, 1);
 }
 
 void on_warning(png_structp, png_const_charp) {}
 
 // Turns the RGBA bytes of each row, in place, into native 32-bit pixels.
-void to_native_pixels(pixman_image_t *image, bool premultiply)
-{
+void to_native_pixels(pixman_image_t *image, bool premultiply) {
     int w = pixman_image_get_width(image), h = pixman_image_get_height(image);
     int stride = pixman_image_get_stride(image);
     uint8_t *base = reinterpret_cast<uint8_t *>(pixman_image_get_data(image));
@@ -60,13 +56,10 @@ void to_native_pixels(pixman_image_t *image, bool premultiply)
 
 } // namespace
 
-bool decode_png(const uint8_t *data, size_t size, decoded_png *out)
-{
-    if (!data || !out || size < 8 || png_sig_cmp(data, 0, 8) != 0)
-        return false;
+bool decode_png(const uint8_t *data, size_t size, decoded_png *out) {
+    if (!data || !out || size < 8 || png_sig_cmp(data, 0, 8) != 0) return false;
     png_structp png = png_create_read_struct(PNG_LIBPNG_VER_STRING, nullptr, on_error, on_warning);
-    if (!png)
-        return false;
+    if (!png) return false;
     png_infop info = png_create_info_struct(png);
     if (!info) {
         png_destroy_read_struct(&png, nullptr, nullptr);
@@ -78,8 +71,7 @@ bool decode_png(const uint8_t *data, size_t size, decoded_png *out)
     volatile bool has_alpha = false;
 
     if (setjmp(png_jmpbuf(png))) {
-        if (image)
-            pixman_image_unref(image);
+        if (image) pixman_image_unref(image);
         std::free(rows);
         png_destroy_read_struct(&png, &info, nullptr);
         return false;
@@ -110,8 +102,7 @@ bool decode_png(const uint8_t *data, size_t size, decoded_png *out)
     image = pixman_image_create_bits(has_alpha ? PIXMAN_a8r8g8b8 : PIXMAN_x8r8g8b8, (int)w, (int)h,
                                      nullptr, 0);
     rows = static_cast<png_bytep *>(std::malloc(sizeof(png_bytep) * h));
-    if (!image || !rows)
-        png_error(png, "out of memory");
+    if (!image || !rows) png_error(png, "out of memory");
     uint8_t *base = reinterpret_cast<uint8_t *>(pixman_image_get_data(image));
     int stride = pixman_image_get_stride(image);
     for (png_uint_32 y = 0; y < h; y++)

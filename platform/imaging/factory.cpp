@@ -23,11 +23,9 @@ constexpr off_t max_file_size = 256 * 1024 * 1024;
 
 std::atomic<int> live_objects{0};
 
-HRESULT make_image(const uint8_t *data, size_t size, IImage **image)
-{
+HRESULT make_image(const uint8_t *data, size_t size, IImage **image) {
     decoded_png png;
-    if (!decode_png(data, size, &png))
-        return E_FAIL;
+    if (!decode_png(data, size, &png)) return E_FAIL;
     *image = new_png_image(png);
     return S_OK;
 }
@@ -36,90 +34,66 @@ class imaging_factory final : public com_object<IImagingFactory> {
   public:
     imaging_factory() : com_object(IID_IImagingFactory) {}
 
-    HRESULT CreateImageFromFile(const WCHAR *filename, IImage **image) override
-    {
-        if (!image)
-            return E_POINTER;
+    HRESULT CreateImageFromFile(const WCHAR *filename, IImage **image) override {
+        if (!image) return E_POINTER;
         *image = nullptr;
-        if (!filename)
-            return E_INVALIDARG;
+        if (!filename) return E_INVALIDARG;
         std::string path = device_file_path(filename);
         struct stat st;
         if (path.empty() || stat(path.c_str(), &st) != 0 || !S_ISREG(st.st_mode))
             return hr_file_not_found;
-        if (st.st_size > max_file_size)
-            return E_FAIL;
+        if (st.st_size > max_file_size) return E_FAIL;
         std::ifstream in(path, std::ios::binary);
-        if (!in)
-            return E_FAIL;
+        if (!in) return E_FAIL;
         std::ostringstream bytes;
         bytes << in.rdbuf();
-        if (in.bad())
-            return E_FAIL;
+        if (in.bad()) return E_FAIL;
         std::string data = bytes.str();
         return make_image(reinterpret_cast<const uint8_t *>(data.data()), data.size(), image);
     }
 
     HRESULT CreateImageFromBuffer(const void *buffer, UINT size, BufferDisposalFlag,
-                                  IImage **image) override
-    {
-        if (!image)
-            return E_POINTER;
+                                  IImage **image) override {
+        if (!image) return E_POINTER;
         *image = nullptr;
-        if (!buffer)
-            return E_INVALIDARG;
+        if (!buffer) return E_INVALIDARG;
         return make_image(static_cast<const uint8_t *>(buffer), size, image);
     }
 
-    HRESULT CreateImageFromStream(IStream *, IImage **image) override
-    {
-        if (image)
-            *image = nullptr;
+    HRESULT CreateImageFromStream(IStream *, IImage **image) override {
+        if (image) *image = nullptr;
         return E_NOTIMPL;
     }
-    HRESULT CreateNewBitmap(UINT, UINT, PixelFormat, IBitmapImage **bitmap) override
-    {
-        if (bitmap)
-            *bitmap = nullptr;
+    HRESULT CreateNewBitmap(UINT, UINT, PixelFormat, IBitmapImage **bitmap) override {
+        if (bitmap) *bitmap = nullptr;
         return E_NOTIMPL;
     }
     HRESULT CreateBitmapFromImage(IImage *, UINT, UINT, PixelFormat, InterpolationHint,
-                                  IBitmapImage **bitmap) override
-    {
-        if (bitmap)
-            *bitmap = nullptr;
+                                  IBitmapImage **bitmap) override {
+        if (bitmap) *bitmap = nullptr;
         return E_NOTIMPL;
     }
-    HRESULT CreateBitmapFromBuffer(void *, IBitmapImage **bitmap) override
-    {
-        if (bitmap)
-            *bitmap = nullptr;
+    HRESULT CreateBitmapFromBuffer(void *, IBitmapImage **bitmap) override {
+        if (bitmap) *bitmap = nullptr;
         return E_NOTIMPL;
     }
-    HRESULT CreateImageDecoder(IStream *, DecoderInitFlag, IImageDecoder **decoder) override
-    {
-        if (decoder)
-            *decoder = nullptr;
+    HRESULT CreateImageDecoder(IStream *, DecoderInitFlag, IImageDecoder **decoder) override {
+        if (decoder) *decoder = nullptr;
         return E_NOTIMPL;
     }
-    HRESULT CreateImageEncoderToStream(const CLSID *, IStream *, IImageEncoder **encoder) override
-    {
-        if (encoder)
-            *encoder = nullptr;
+    HRESULT CreateImageEncoderToStream(const CLSID *, IStream *, IImageEncoder **encoder) override {
+        if (encoder) *encoder = nullptr;
         return E_NOTIMPL;
     }
-    HRESULT CreateImageEncoderToFile(const CLSID *, const WCHAR *, IImageEncoder **encoder) override
-    {
-        if (encoder)
-            *encoder = nullptr;
+    HRESULT CreateImageEncoderToFile(const CLSID *, const WCHAR *,
+                                     IImageEncoder **encoder) override {
+        if (encoder) *encoder = nullptr;
         return E_NOTIMPL;
     }
-    HRESULT GetInstalledDecoders(UINT *count, ImageCodecInfo **decoders) override
-    {
+    HRESULT GetInstalledDecoders(UINT *count, ImageCodecInfo **decoders) override {
         return E_NOTIMPL;
     }
-    HRESULT GetInstalledEncoders(UINT *count, ImageCodecInfo **encoders) override
-    {
+    HRESULT GetInstalledEncoders(UINT *count, ImageCodecInfo **encoders) override {
         return E_NOTIMPL;
     }
     HRESULT InstallImageCodec(ImageCodecInfo *) override { return E_NOTIMPL; }
@@ -130,10 +104,18 @@ class imaging_factory final : public com_object<IImagingFactory> {
 
 } // namespace
 
-IImagingFactory *new_imaging_factory() { return new imaging_factory(); }
+IImagingFactory *new_imaging_factory() {
+    return new imaging_factory();
+}
 
-int imaging_live_objects() { return live_objects.load(); }
-void imaging_object_created() { live_objects++; }
-void imaging_object_destroyed() { live_objects--; }
+int imaging_live_objects() {
+    return live_objects.load();
+}
+void imaging_object_created() {
+    live_objects++;
+}
+void imaging_object_destroyed() {
+    live_objects--;
+}
 
 } // namespace plat

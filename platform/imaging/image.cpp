@@ -20,7 +20,8 @@ namespace plat {
 namespace {
 
 // {B96B3CAF-0728-11D3-9D7B-0000F81EF32E}: the raw data format of PNG images.
-const GUID png_format = {0xB96B3CAF, 0x0728, 0x11D3, {0x9D, 0x7B, 0x00, 0x00, 0xF8, 0x1E, 0xF3, 0x2E}};
+const GUID png_format = {
+    0xB96B3CAF, 0x0728, 0x11D3, {0x9D, 0x7B, 0x00, 0x00, 0xF8, 0x1E, 0xF3, 0x2E}};
 
 constexpr double dpi = 96.0;
 constexpr double himetric_per_inch = 2540.0;
@@ -31,7 +32,9 @@ constexpr size_t cache_entries = 8;
 // The largest destination side Draw accepts.
 constexpr int64_t max_side = 32767;
 
-int himetric_to_pixels(LONG v) { return (int)((double)v * dpi / himetric_per_inch + 0.5); }
+int himetric_to_pixels(LONG v) {
+    return (int)((double)v * dpi / himetric_per_inch + 0.5);
+}
 
 struct part {
     int x, y, w, h;
@@ -47,10 +50,8 @@ struct scaled_copy {
 
 // True when every pixel of an a8r8g8b8 image has full alpha. Blending such pixels over
 // anything gives the pixels themselves, so they can be copied instead.
-bool fully_opaque(pixman_image_t *image)
-{
-    if (pixman_image_get_format(image) != PIXMAN_a8r8g8b8)
-        return false;
+bool fully_opaque(pixman_image_t *image) {
+    if (pixman_image_get_format(image) != PIXMAN_a8r8g8b8) return false;
     int w = pixman_image_get_width(image), h = pixman_image_get_height(image);
     int stride = pixman_image_get_stride(image);
     const uint8_t *base = reinterpret_cast<const uint8_t *>(pixman_image_get_data(image));
@@ -59,8 +60,7 @@ bool fully_opaque(pixman_image_t *image)
         uint32_t all = 0xff000000u;
         for (int x = 0; x < w; x++)
             all &= row[x];
-        if (all != 0xff000000u)
-            return false;
+        if (all != 0xff000000u) return false;
     }
     return true;
 }
@@ -68,14 +68,13 @@ bool fully_opaque(pixman_image_t *image)
 // Composites w x h of source at (sx, sy) over dst at (dx, dy). An opaque source over a
 // 32-bit destination of the same channel order is a plain copy of rows (blending gives
 // exactly the source pixels there, alpha included), which pixman's blit does fastest.
-void draw_over(pixman_image_t *source, bool opaque, int sx, int sy, pixman_image_t *dst, int dx, int dy,
-               int w, int h)
-{
+void draw_over(pixman_image_t *source, bool opaque, int sx, int sy, pixman_image_t *dst, int dx,
+               int dy, int w, int h) {
     pixman_format_code_t df = pixman_image_get_format(dst);
     if (opaque && (df == PIXMAN_x8r8g8b8 || df == PIXMAN_a8r8g8b8) &&
         pixman_blt(pixman_image_get_data(source), pixman_image_get_data(dst),
-                   pixman_image_get_stride(source) / 4, pixman_image_get_stride(dst) / 4, 32, 32, sx, sy,
-                   dx, dy, w, h))
+                   pixman_image_get_stride(source) / 4, pixman_image_get_stride(dst) / 4, 32, 32,
+                   sx, sy, dx, dy, w, h))
         return;
     pixman_image_composite32(PIXMAN_OP_OVER, source, nullptr, dst, sx, sy, 0, 0, dx, dy, w, h);
 }
@@ -84,16 +83,14 @@ void draw_over(pixman_image_t *source, bool opaque, int sx, int sy, pixman_image
 // pixel covers whole source pixels, so sampling them directly is the exact average (the box
 // kernel would let a sliver of the neighbours in through pixman's quantised phases); at
 // other factors the box kernel averages the partly covered pixels by area.
-pixman_kernel_t reconstruction_for(double factor)
-{
+pixman_kernel_t reconstruction_for(double factor) {
     return factor == (double)(long)factor ? PIXMAN_KERNEL_IMPULSE : PIXMAN_KERNEL_BOX;
 }
 
 // Sets the filter and transform that map a dst_w x dst_h destination onto the whole of
 // source, with the destination's (0, 0) at source pixel (offset_x, offset_y) scaled.
 void set_scaling(pixman_image_t *source, int src_w, int src_h, int dst_w, int dst_h,
-                 int offset_x = 0, int offset_y = 0)
-{
+                 int offset_x = 0, int offset_y = 0) {
     double sx = (double)src_w / dst_w, sy = (double)src_h / dst_h;
     pixman_transform_t t;
     pixman_transform_init_scale(&t, pixman_double_to_fixed(sx), pixman_double_to_fixed(sy));
@@ -122,30 +119,23 @@ class png_image final : public com_object<IImage> {
   public:
     explicit png_image(const decoded_png &png)
         : com_object(IID_IImage), pixels_(png.pixels), has_alpha_(png.has_alpha),
-          opaque_(fully_opaque(png.pixels))
-    {
-    }
+          opaque_(fully_opaque(png.pixels)) {}
 
-    ~png_image()
-    {
+    ~png_image() {
         for (scaled_copy &c : cache_)
             pixman_image_unref(c.pixels);
         pixman_image_unref(pixels_);
     }
 
-    HRESULT GetPhysicalDimension(SIZE *size) override
-    {
-        if (!size)
-            return E_POINTER;
+    HRESULT GetPhysicalDimension(SIZE *size) override {
+        if (!size) return E_POINTER;
         size->cx = (LONG)(width() * himetric_per_inch / dpi + 0.5);
         size->cy = (LONG)(height() * himetric_per_inch / dpi + 0.5);
         return S_OK;
     }
 
-    HRESULT GetImageInfo(ImageInfo *info) override
-    {
-        if (!info)
-            return E_POINTER;
+    HRESULT GetImageInfo(ImageInfo *info) override {
+        if (!info) return E_POINTER;
         info->RawDataFormat = png_format;
         info->PixelFormat = has_alpha_ ? PixelFormat32bppARGB : PixelFormat24bppRGB;
         info->Width = (UINT)width();
@@ -160,10 +150,8 @@ class png_image final : public com_object<IImage> {
 
     HRESULT SetImageFlags(UINT) override { return E_NOTIMPL; }
     HRESULT PushIntoSink(IImageSink *) override { return E_NOTIMPL; }
-    HRESULT GetThumbnail(UINT, UINT, IImage **thumb) override
-    {
-        if (thumb)
-            *thumb = nullptr;
+    HRESULT GetThumbnail(UINT, UINT, IImage **thumb) override {
+        if (thumb) *thumb = nullptr;
         return E_NOTIMPL;
     }
 
@@ -176,20 +164,17 @@ class png_image final : public com_object<IImage> {
     int height() const { return pixman_image_get_height(pixels_); }
 
     // A view of part of the pixels (no copy), to be unreferenced by the caller.
-    pixman_image_t *view(const part &p) const
-    {
+    pixman_image_t *view(const part &p) const {
         uint8_t *base = reinterpret_cast<uint8_t *>(pixman_image_get_data(pixels_));
         int stride = pixman_image_get_stride(pixels_);
-        return pixman_image_create_bits(pixman_image_get_format(pixels_), p.w, p.h,
-                                        reinterpret_cast<uint32_t *>(base + (size_t)p.y * stride +
-                                                                     (size_t)p.x * 4),
-                                        stride);
+        return pixman_image_create_bits(
+            pixman_image_get_format(pixels_), p.w, p.h,
+            reinterpret_cast<uint32_t *>(base + (size_t)p.y * stride + (size_t)p.x * 4), stride);
     }
 
     // The part of the image scaled to w x h, from the cache or made now; null when it is
     // too large to keep. *opaque tells whether every scaled pixel has full alpha.
-    pixman_image_t *scaled(const part &p, int w, int h, bool *opaque)
-    {
+    pixman_image_t *scaled(const part &p, int w, int h, bool *opaque) {
         for (size_t i = 0; i < cache_.size(); i++) {
             if (cache_[i].source == p && cache_[i].width == w && cache_[i].height == h) {
                 scaled_copy hit = cache_[i];
@@ -201,16 +186,13 @@ class png_image final : public com_object<IImage> {
                 return hit.pixels;
             }
         }
-        if (w > cache_max_side || h > cache_max_side)
-            return nullptr;
+        if (w > cache_max_side || h > cache_max_side) return nullptr;
         pixman_image_t *out =
             pixman_image_create_bits(pixman_image_get_format(pixels_), w, h, nullptr, 0);
         pixman_image_t *src = view(p);
         if (!out || !src) {
-            if (out)
-                pixman_image_unref(out);
-            if (src)
-                pixman_image_unref(src);
+            if (out) pixman_image_unref(out);
+            if (src) pixman_image_unref(src);
             return nullptr;
         }
         set_scaling(src, p.w, p.h, w, h);
@@ -231,18 +213,14 @@ class png_image final : public com_object<IImage> {
     std::vector<scaled_copy> cache_;
 };
 
-HRESULT png_image::Draw(HDC hdc, const RECT *dstRect, const RECT *srcRect)
-{
-    if (!dstRect)
-        return E_INVALIDARG;
+HRESULT png_image::Draw(HDC hdc, const RECT *dstRect, const RECT *srcRect) {
+    if (!dstRect) return E_INVALIDARG;
     // The 64-bit sizes keep a rectangle spanning the whole 32-bit range from overflowing.
     int64_t dw64 = (int64_t)dstRect->right - dstRect->left;
     int64_t dh64 = (int64_t)dstRect->bottom - dstRect->top;
-    if (dw64 <= 0 || dh64 <= 0)
-        return S_OK; // nothing to draw
+    if (dw64 <= 0 || dh64 <= 0) return S_OK; // nothing to draw
     // pixman's coordinates are 16.16 fixed point: larger sides cannot be scaled into.
-    if (dw64 > max_side || dh64 > max_side)
-        return E_INVALIDARG;
+    if (dw64 > max_side || dh64 > max_side) return E_INVALIDARG;
     int dw = (int)dw64, dh = (int)dh64;
 
     part p = {0, 0, width(), height()};
@@ -256,8 +234,7 @@ HRESULT png_image::Draw(HDC hdc, const RECT *dstRect, const RECT *srcRect)
 
     // The surface with the solid fills it owes left pending: only the drawn area needs them.
     dc_surface surface;
-    if (!get_dc_surface_deferred(hdc, &surface))
-        return E_INVALIDARG;
+    if (!get_dc_surface_deferred(hdc, &surface)) return E_INVALIDARG;
     HRESULT hr = S_OK;
     if (surface.image) {
         int64_t tx = (int64_t)surface.origin_x + dstRect->left;
@@ -311,8 +288,7 @@ HRESULT png_image::Draw(HDC hdc, const RECT *dstRect, const RECT *srcRect)
                     draw_over(source, opaque, sx, sy, surface.image, b.x1, b.y1, b.x2 - b.x1,
                               b.y2 - b.y1);
                 }
-                if (own_source)
-                    pixman_image_unref(source);
+                if (own_source) pixman_image_unref(source);
                 if (surface.image == screen()) {
                     const pixman_box32_t *e = pixman_region32_extents(&area);
                     screen_damage(RECT{e->x1, e->y1, e->x2, e->y2});
@@ -329,10 +305,11 @@ HRESULT png_image::Draw(HDC hdc, const RECT *dstRect, const RECT *srcRect)
 
 } // namespace
 
-IImage *new_png_image(const decoded_png &png) { return new png_image(png); }
+IImage *new_png_image(const decoded_png &png) {
+    return new png_image(png);
+}
 
-size_t imaging_cached_copies(IImage *image)
-{
+size_t imaging_cached_copies(IImage *image) {
     png_image *p = dynamic_cast<png_image *>(image);
     return p ? p->cached_copies() : 0;
 }

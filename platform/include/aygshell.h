@@ -49,7 +49,8 @@ typedef enum tagSIPSTATE
 
 BOOL SHInitExtraControls(void);
 BOOL SHCreateMenuBar(SHMENUBARINFO *pmbi);
-BOOL SHHandleWMActivate(HWND hwnd, WPARAM wParam, LPARAM lParam, SHACTIVATEINFO *psai, DWORD dwFlags);
+BOOL SHHandleWMActivate(HWND hwnd, WPARAM wParam, LPARAM lParam, SHACTIVATEINFO *psai,
+                        DWORD dwFlags);
 BOOL SHHandleWMSettingChange(HWND hwnd, WPARAM wParam, LPARAM lParam, SHACTIVATEINFO *psai);
 BOOL SHSipPreference(HWND hwnd, SIPSTATE st);
 

@@ -21,8 +21,7 @@ inline bool IsEqualGUID(REFGUID a, REFGUID b)
     const BYTE *pa = reinterpret_cast<const BYTE *>(&a);
     const BYTE *pb = reinterpret_cast<const BYTE *>(&b);
     for (size_t i = 0; i < sizeof(GUID); i++)
-        if (pa[i] != pb[i])
-            return false;
+        if (pa[i] != pb[i]) return false;
     return true;
 }
 
@@ -92,20 +91,20 @@ struct IImagingFactory : public IUnknown
 {
     STDMETHOD(CreateImageFromStream)(IStream *stream, IImage **image) = 0;
     STDMETHOD(CreateImageFromFile)(const WCHAR *filename, IImage **image) = 0;
-    STDMETHOD(CreateImageFromBuffer)(const void *buffer, UINT size, BufferDisposalFlag disposalFlag,
-                                     IImage **image) = 0;
-    STDMETHOD(CreateNewBitmap)(UINT width, UINT height, PixelFormat pixelFormat,
-                               IBitmapImage **bitmap) = 0;
-    STDMETHOD(CreateBitmapFromImage)(IImage *image, UINT width, UINT height,
-                                     PixelFormat pixelFormat, InterpolationHint hints,
-                                     IBitmapImage **bitmap) = 0;
+    STDMETHOD(CreateImageFromBuffer)
+    (const void *buffer, UINT size, BufferDisposalFlag disposalFlag, IImage **image) = 0;
+    STDMETHOD(CreateNewBitmap)
+    (UINT width, UINT height, PixelFormat pixelFormat, IBitmapImage **bitmap) = 0;
+    STDMETHOD(CreateBitmapFromImage)
+    (IImage *image, UINT width, UINT height, PixelFormat pixelFormat, InterpolationHint hints,
+     IBitmapImage **bitmap) = 0;
     STDMETHOD(CreateBitmapFromBuffer)(void *bitmapData, IBitmapImage **bitmap) = 0;
-    STDMETHOD(CreateImageDecoder)(IStream *stream, DecoderInitFlag flags,
-                                  IImageDecoder **decoder) = 0;
-    STDMETHOD(CreateImageEncoderToStream)(const CLSID *clsid, IStream *stream,
-                                          IImageEncoder **encoder) = 0;
-    STDMETHOD(CreateImageEncoderToFile)(const CLSID *clsid, const WCHAR *filename,
-                                        IImageEncoder **encoder) = 0;
+    STDMETHOD(CreateImageDecoder)
+    (IStream *stream, DecoderInitFlag flags, IImageDecoder **decoder) = 0;
+    STDMETHOD(CreateImageEncoderToStream)
+    (const CLSID *clsid, IStream *stream, IImageEncoder **encoder) = 0;
+    STDMETHOD(CreateImageEncoderToFile)
+    (const CLSID *clsid, const WCHAR *filename, IImageEncoder **encoder) = 0;
     STDMETHOD(GetInstalledDecoders)(UINT *count, ImageCodecInfo **decoders) = 0;
     STDMETHOD(GetInstalledEncoders)(UINT *count, ImageCodecInfo **encoders) = 0;
     STDMETHOD(InstallImageCodec)(ImageCodecInfo *codecInfo) = 0;

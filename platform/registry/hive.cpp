@@ -19,8 +19,7 @@
 namespace plat {
 namespace {
 
-std::u16string decode(const std::string &bytes)
-{
+std::u16string decode(const std::string &bytes) {
     if (bytes.size() >= 2 && (unsigned char)bytes[0] == 0xFF && (unsigned char)bytes[1] == 0xFE) {
         std::u16string r;
         for (size_t i = 2; i + 1 < bytes.size(); i += 2)
@@ -32,10 +31,11 @@ std::u16string decode(const std::string &bytes)
     return to_utf16(bytes);
 }
 
-bool is_space(char16_t c) { return c == u' ' || c == u'\t'; }
+bool is_space(char16_t c) {
+    return c == u' ' || c == u'\t';
+}
 
-std::u16string trim(const std::u16string &s)
-{
+std::u16string trim(const std::u16string &s) {
     size_t b = 0, e = s.size();
     while (b < e && is_space(s[b]))
         b++;
@@ -44,70 +44,53 @@ std::u16string trim(const std::u16string &s)
     return s.substr(b, e - b);
 }
 
-bool starts_with_nocase(const std::u16string &s, size_t pos, const char *word)
-{
+bool starts_with_nocase(const std::u16string &s, size_t pos, const char *word) {
     for (size_t i = 0; word[i]; i++) {
-        if (pos + i >= s.size())
-            return false;
+        if (pos + i >= s.size()) return false;
         char16_t c = s[pos + i];
-        if (c >= u'A' && c <= u'Z')
-            c += 0x20;
-        if (c != (char16_t)word[i])
-            return false;
+        if (c >= u'A' && c <= u'Z') c += 0x20;
+        if (c != (char16_t)word[i]) return false;
     }
     return true;
 }
 
-int hex_digit(char16_t c)
-{
-    if (c >= u'0' && c <= u'9')
-        return c - u'0';
-    if (c >= u'a' && c <= u'f')
-        return c - u'a' + 10;
-    if (c >= u'A' && c <= u'F')
-        return c - u'A' + 10;
+int hex_digit(char16_t c) {
+    if (c >= u'0' && c <= u'9') return c - u'0';
+    if (c >= u'a' && c <= u'f') return c - u'a' + 10;
+    if (c >= u'A' && c <= u'F') return c - u'A' + 10;
     return -1;
 }
 
 // Reads a quoted text starting at s[pos] == '"'; pos ends after the closing quote.
-bool read_quoted(const std::u16string &s, size_t &pos, std::u16string &out)
-{
+bool read_quoted(const std::u16string &s, size_t &pos, std::u16string &out) {
     pos++;
     while (pos < s.size()) {
         char16_t c = s[pos++];
-        if (c == u'"')
-            return true;
-        if (c == u'\\' && pos < s.size() && (s[pos] == u'\\' || s[pos] == u'"'))
-            c = s[pos++];
+        if (c == u'"') return true;
+        if (c == u'\\' && pos < s.size() && (s[pos] == u'\\' || s[pos] == u'"')) c = s[pos++];
         out += c;
     }
     return false;
 }
 
-bool only_blanks_from(const std::u16string &s, size_t pos)
-{
+bool only_blanks_from(const std::u16string &s, size_t pos) {
     for (; pos < s.size(); pos++)
-        if (!is_space(s[pos]))
-            return false;
+        if (!is_space(s[pos])) return false;
     return true;
 }
 
 // Parses "hh,hh,..." into bytes; false on anything else.
-bool parse_hex_bytes(const std::u16string &s, std::vector<uint8_t> &out)
-{
+bool parse_hex_bytes(const std::u16string &s, std::vector<uint8_t> &out) {
     std::u16string t = trim(s);
-    if (t.empty())
-        return true;
+    if (t.empty()) return true;
     size_t pos = 0;
     for (;;) {
         while (pos < t.size() && is_space(t[pos]))
             pos++;
-        if (pos >= t.size())
-            return false;
+        if (pos >= t.size()) return false;
         int hi = hex_digit(t[pos]);
         int lo = pos + 1 < t.size() ? hex_digit(t[pos + 1]) : -1;
-        if (hi < 0)
-            return false;
+        if (hi < 0) return false;
         if (lo < 0) { // a single digit byte
             out.push_back((uint8_t)hi);
             pos += 1;
@@ -117,10 +100,8 @@ bool parse_hex_bytes(const std::u16string &s, std::vector<uint8_t> &out)
         }
         while (pos < t.size() && is_space(t[pos]))
             pos++;
-        if (pos == t.size())
-            return true;
-        if (t[pos] != u',')
-            return false;
+        if (pos == t.size()) return true;
+        if (t[pos] != u',') return false;
         pos++;
     }
 }
@@ -129,17 +110,14 @@ class loader {
   public:
     explicit loader(const std::string &source) : source_(source) {}
 
-    void load(const std::u16string &text)
-    {
+    void load(const std::u16string &text) {
         std::vector<std::u16string> lines;
         size_t start = 0;
         while (start <= text.size()) {
             size_t end = text.find(u'\n', start);
-            if (end == std::u16string::npos)
-                end = text.size();
+            if (end == std::u16string::npos) end = text.size();
             std::u16string line = text.substr(start, end - start);
-            if (!line.empty() && line.back() == u'\r')
-                line.pop_back();
+            if (!line.empty() && line.back() == u'\r') line.pop_back();
             lines.push_back(line);
             start = end + 1;
         }
@@ -160,10 +138,8 @@ class loader {
 
   private:
     // Whether a value line holds hex data (the only kind that may go on over lines).
-    static bool is_hex_value(const std::u16string &line)
-    {
-        if (line[0] != u'"' && line[0] != u'@')
-            return false;
+    static bool is_hex_value(const std::u16string &line) {
+        if (line[0] != u'"' && line[0] != u'@') return false;
         size_t pos = 0;
         std::u16string name;
         if (line[0] == u'@')
@@ -172,25 +148,20 @@ class loader {
             return false;
         while (pos < line.size() && is_space(line[pos]))
             pos++;
-        if (pos >= line.size() || line[pos] != u'=')
-            return false;
+        if (pos >= line.size() || line[pos] != u'=') return false;
         pos++;
         while (pos < line.size() && is_space(line[pos]))
             pos++;
         return starts_with_nocase(line, pos, "hex");
     }
 
-    void report(int line, const char *what)
-    {
+    void report(int line, const char *what) {
         problems.push_back("registry: " + source_ + ":" + std::to_string(line) + ": " + what);
     }
 
-    void handle(const std::u16string &line, int number)
-    {
-        if (line.empty() || line[0] == u';')
-            return;
-        if (line == u"REGEDIT4" || line == u"Windows Registry Editor Version 5.00")
-            return;
+    void handle(const std::u16string &line, int number) {
+        if (line.empty() || line[0] == u';') return;
+        if (line == u"REGEDIT4" || line == u"Windows Registry Editor Version 5.00") return;
         if (line[0] == u'[') {
             handle_key(line, number);
             return;
@@ -205,8 +176,7 @@ class loader {
         report(number, "bad line");
     }
 
-    void handle_key(const std::u16string &line, int number)
-    {
+    void handle_key(const std::u16string &line, int number) {
         if (line.size() < 3 || line.back() != u']') {
             state_ = key_state::bad;
             report(number, "bad key line");
@@ -214,8 +184,7 @@ class loader {
         }
         std::u16string path = line.substr(1, line.size() - 2);
         bool remove = !path.empty() && path[0] == u'-';
-        if (remove)
-            path.erase(0, 1);
+        if (remove) path.erase(0, 1);
         std::u16string canonical = registry_canonical_key(path);
         if (canonical.empty()) {
             state_ = key_state::bad;
@@ -233,8 +202,7 @@ class loader {
         state_ = key_state::good;
     }
 
-    void handle_value(const std::u16string &line, int number)
-    {
+    void handle_value(const std::u16string &line, int number) {
         size_t pos = 0;
         std::u16string name;
         if (line[0] == u'@') {
@@ -291,8 +259,7 @@ class loader {
     }
 
     // hex:bytes or hex(N):bytes, from just after "hex".
-    static bool parse_hex(const std::u16string &line, size_t pos, reg_value &v)
-    {
+    static bool parse_hex(const std::u16string &line, size_t pos, reg_value &v) {
         uint32_t type = 3; // REG_BINARY
         if (pos < line.size() && line[pos] == u'(') {
             pos++;
@@ -302,15 +269,12 @@ class loader {
                 type = type * 16 + (uint32_t)hex_digit(line[pos++]);
                 digits++;
             }
-            if (digits == 0 || pos >= line.size() || line[pos] != u')')
-                return false;
+            if (digits == 0 || pos >= line.size() || line[pos] != u')') return false;
             pos++;
         }
-        if (pos >= line.size() || line[pos] != u':')
-            return false;
+        if (pos >= line.size() || line[pos] != u':') return false;
         std::vector<uint8_t> bytes;
-        if (!parse_hex_bytes(line.substr(pos + 1), bytes))
-            return false;
+        if (!parse_hex_bytes(line.substr(pos + 1), bytes)) return false;
         if (type == 4 && bytes.size() == 4) {
             v.type = reg_type::dword;
             v.dword = bytes[0] | (bytes[1] << 8) | (bytes[2] << 16) | ((uint32_t)bytes[3] << 24);
@@ -336,22 +300,18 @@ class loader {
 
 } // namespace
 
-std::vector<std::string> registry_load_text(const std::string &bytes, const std::string &source)
-{
+std::vector<std::string> registry_load_text(const std::string &bytes, const std::string &source) {
     loader l(source);
     l.load(decode(bytes));
     return l.problems;
 }
 
-void registry_load_file(const std::string &path)
-{
+void registry_load_file(const std::string &path) {
     struct stat st;
     std::ifstream in;
-    if (stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode))
-        in.open(path, std::ios::binary);
+    if (stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode)) in.open(path, std::ios::binary);
     std::ostringstream content;
-    if (in.is_open())
-        content << in.rdbuf();
+    if (in.is_open()) content << in.rdbuf();
     if (!in.is_open() || in.bad()) {
         debug_output(u"registry: " + to_utf16(path) + u": cannot read the file");
         return;

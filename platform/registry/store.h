@@ -13,9 +13,9 @@ enum class reg_type { dword, string, binary };
 struct reg_value {
     reg_type type = reg_type::dword;
     uint32_t dword = 0;
-    std::u16string text;           // string values
-    std::vector<uint8_t> bytes;    // binary values (any hex type that is not a DWORD)
-    uint32_t raw_type = 0;         // the .reg hex(N) type of a binary value
+    std::u16string text;        // string values
+    std::vector<uint8_t> bytes; // binary values (any hex type that is not a DWORD)
+    uint32_t raw_type = 0;      // the .reg hex(N) type of a binary value
 };
 
 // The canonical form of a full key path (root name spelt out, parts upper-cased, no empty

@@ -29,9 +29,10 @@ struct key {
 };
 
 const key keys[rows * columns] = {
-    {'1', u'1', u"1"}, {'2', u'2', u"2"}, {'3', u'3', u"3"}, {'4', u'4', u"4"},
-    {'5', u'5', u"5"}, {'6', u'6', u"6"}, {'7', u'7', u"7"}, {'8', u'8', u"8"},
-    {'9', u'9', u"9"}, {'0', u'0', u"0"}, {VK_OEM_PERIOD, u'.', u"."}, {VK_OEM_MINUS, u'-', u"-"},
+    {'1', u'1', u"1"},           {'2', u'2', u"2"},           {'3', u'3', u"3"},
+    {'4', u'4', u"4"},           {'5', u'5', u"5"},           {'6', u'6', u"6"},
+    {'7', u'7', u"7"},           {'8', u'8', u"8"},           {'9', u'9', u"9"},
+    {'0', u'0', u"0"},           {VK_OEM_PERIOD, u'.', u"."}, {VK_OEM_MINUS, u'-', u"-"},
     {VK_SPACE, u' ', u"\u2423"}, {VK_BACK, 8, u"\u232B"},
 };
 
@@ -43,8 +44,7 @@ unsigned request_serial = 0;
 bool lowering_pending = false;
 int pressed_key = -1;
 
-RECT key_rect(HWND hwnd, int index)
-{
+RECT key_rect(HWND hwnd, int index) {
     RECT rc;
     GetClientRect(hwnd, &rc);
     int row = index / columns, col = index % columns;
@@ -57,23 +57,19 @@ RECT key_rect(HWND hwnd, int index)
     return k;
 }
 
-int key_at(HWND hwnd, int x, int y)
-{
+int key_at(HWND hwnd, int x, int y) {
     for (int i = 0; i < rows * columns; i++) {
         RECT rc = key_rect(hwnd, i);
         POINT pt = {x, y};
-        if (PtInRect(&rc, pt))
-            return i;
+        if (PtInRect(&rc, pt)) return i;
     }
     return -1;
 }
 
-void paint(HWND hwnd)
-{
+void paint(HWND hwnd) {
     PAINTSTRUCT ps;
     HDC dc = BeginPaint(hwnd, &ps);
-    if (!dc)
-        return;
+    if (!dc) return;
     RECT rc;
     GetClientRect(hwnd, &rc);
     draw_vertical_gradient(dc, rc, RGB(34, 36, 44), RGB(18, 19, 24));
@@ -85,69 +81,71 @@ void paint(HWND hwnd)
         bool function_key = keys[i].vk == VK_BACK || keys[i].vk == VK_SPACE;
         RECT shadow = {k.left, k.top + 1, k.right, k.bottom + 1};
         fill_rounded(dc, shadow, RGB(6, 6, 8));
-        fill_rounded(dc, k, down ? RGB(40, 120, 220) : function_key ? RGB(62, 66, 78) : RGB(84, 88, 100));
+        fill_rounded(dc, k,
+                     down           ? RGB(40, 120, 220)
+                     : function_key ? RGB(62, 66, 78)
+                                    : RGB(84, 88, 100));
         RECT body = {k.left + 1, k.top + 1, k.right - 1, k.top + (k.bottom - k.top) / 2};
-        fill_solid(dc, body, down ? RGB(70, 145, 235) : function_key ? RGB(72, 76, 88) : RGB(98, 102, 114));
+        fill_solid(dc, body,
+                   down           ? RGB(70, 145, 235)
+                   : function_key ? RGB(72, 76, 88)
+                                  : RGB(98, 102, 114));
         draw_label(dc, keys[i].label, k, DT_CENTER, RGB(255, 255, 255), 20, true);
     }
     EndPaint(hwnd, &ps);
 }
 
-void set_pressed(HWND hwnd, int index)
-{
-    if (pressed_key == index)
-        return;
+void set_pressed(HWND hwnd, int index) {
+    if (pressed_key == index) return;
     pressed_key = index;
     InvalidateRect(hwnd, nullptr, FALSE);
 }
 
-LRESULT CALLBACK panel_proc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam)
-{
+LRESULT CALLBACK panel_proc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
     int x = (int)(SHORT)LOWORD(lParam), y = (int)(SHORT)HIWORD(lParam);
     switch (msg) {
-    case WM_PAINT: paint(hwnd); return 0;
-    case WM_ERASEBKGND: return 1;
+    case WM_PAINT:
+        paint(hwnd);
+        return 0;
+    case WM_ERASEBKGND:
+        return 1;
     case WM_LBUTTONDOWN:
         SetCapture(hwnd);
         set_pressed(hwnd, key_at(hwnd, x, y));
         return 0;
     case WM_MOUSEMOVE:
-        if (pressed_key >= 0 && key_at(hwnd, x, y) != pressed_key)
-            set_pressed(hwnd, -1);
+        if (pressed_key >= 0 && key_at(hwnd, x, y) != pressed_key) set_pressed(hwnd, -1);
         return 0;
     case WM_LBUTTONUP: {
-        if (GetCapture() == hwnd)
-            ReleaseCapture();
+        if (GetCapture() == hwnd) ReleaseCapture();
         int was = pressed_key;
         set_pressed(hwnd, -1);
-        if (was >= 0 && key_at(hwnd, x, y) == was)
-            input_key(keys[was].vk, keys[was].ch);
+        if (was >= 0 && key_at(hwnd, x, y) == was) input_key(keys[was].vk, keys[was].ch);
         return 0;
     }
     case WM_DESTROY:
-        if (hwnd == the_panel)
-            the_panel = nullptr;
+        if (hwnd == the_panel) the_panel = nullptr;
         return 0;
-    default: return DefWindowProcW(hwnd, msg, wParam, lParam);
+    default:
+        return DefWindowProcW(hwnd, msg, wParam, lParam);
     }
 }
 
-void panel_changed()
-{
+void panel_changed() {
     set_work_area(shell_work_area());
     post_to_top_level_windows(WM_SETTINGCHANGE, SPI_SETSIPINFO, 0);
     // The menu bars show the panel's state on their keyboard button.
     for (HWND h : top_level_windows())
-        if (window_class_name(h) == u"MenuBar")
-            InvalidateRect(h, nullptr, FALSE);
+        if (window_class_name(h) == u"MenuBar") InvalidateRect(h, nullptr, FALSE);
 }
 
 } // namespace
 
-HWND input_panel_window() { return the_panel; }
+HWND input_panel_window() {
+    return the_panel;
+}
 
-HWND create_input_panel()
-{
+HWND create_input_panel() {
     WNDCLASSW wc = {};
     wc.lpfnWndProc = panel_proc;
     wc.lpszClassName = class_name;
@@ -155,33 +153,27 @@ HWND create_input_panel()
     int top = screen_height() - shell_bar_height - shell_panel_height;
     the_panel = CreateWindowExW(WS_EX_TOPMOST, class_name, u"", WS_POPUP, 0, top, screen_width(),
                                 shell_panel_height, nullptr, nullptr, nullptr, nullptr);
-    if (the_panel)
-        set_window_owner(the_panel, window_owner::device);
+    if (the_panel) set_window_owner(the_panel, window_owner::device);
     panel_up = false;
     return the_panel;
 }
 
-RECT shell_work_area()
-{
+RECT shell_work_area() {
     int bottom = screen_height() - shell_bar_height - (panel_up ? shell_panel_height : 0);
     return {0, shell_bar_height, screen_width(), bottom};
 }
 
-void raise_input_panel()
-{
+void raise_input_panel() {
     lowering_pending = false;
-    if (panel_up || !the_panel)
-        return;
+    if (panel_up || !the_panel) return;
     panel_up = true;
     ShowWindow(the_panel, SW_SHOWNA);
     panel_changed();
 }
 
-void lower_input_panel()
-{
+void lower_input_panel() {
     lowering_pending = false;
-    if (!panel_up)
-        return;
+    if (!panel_up) return;
     panel_up = false;
     if (the_panel) {
         set_pressed(the_panel, -1);
@@ -190,8 +182,7 @@ void lower_input_panel()
     panel_changed();
 }
 
-void toggle_input_panel()
-{
+void toggle_input_panel() {
     request_serial++;
     if (panel_up)
         lower_input_panel();
@@ -199,12 +190,13 @@ void toggle_input_panel()
         raise_input_panel();
 }
 
-bool shell_sip_up() { return panel_up; }
+bool shell_sip_up() {
+    return panel_up;
+}
 
 } // namespace plat
 
-BOOL SHSipPreference(HWND hwnd, SIPSTATE st)
-{
+BOOL SHSipPreference(HWND hwnd, SIPSTATE st) {
     switch (st) {
     case SIP_UP:
     case SIP_INPUTDIALOG:
@@ -215,8 +207,7 @@ BOOL SHSipPreference(HWND hwnd, SIPSTATE st)
         unsigned serial = ++plat::request_serial;
         plat::lowering_pending = true;
         plat::on_idle([serial]() {
-            if (plat::lowering_pending && serial == plat::request_serial)
-                plat::lower_input_panel();
+            if (plat::lowering_pending && serial == plat::request_serial) plat::lower_input_panel();
         });
         return TRUE;
     }
@@ -224,7 +215,9 @@ BOOL SHSipPreference(HWND hwnd, SIPSTATE st)
         plat::request_serial++;
         plat::lower_input_panel();
         return TRUE;
-    case SIP_UNCHANGED: return TRUE;
-    default: return FALSE;
+    case SIP_UNCHANGED:
+        return TRUE;
+    default:
+        return FALSE;
     }
 }

@@ -46,16 +46,15 @@ struct menu_bar {
 std::map<HWND, menu_bar> bars;
 bool class_registered = false;
 
-WORD word_at(const unsigned char *p, size_t index) { return (WORD)(p[2 * index] | p[2 * index + 1] << 8); }
+WORD word_at(const unsigned char *p, size_t index) {
+    return (WORD)(p[2 * index] | p[2 * index + 1] << 8);
+}
 
 // Reads the menu-bar resource into the two soft keys; false when it is malformed.
-bool parse_resource(HINSTANCE module, const unsigned char *data, DWORD size, menu_bar *out)
-{
-    if (!data || size < 4)
-        return false;
+bool parse_resource(HINSTANCE module, const unsigned char *data, DWORD size, menu_bar *out) {
+    if (!data || size < 4) return false;
     WORD count = word_at(data, 1);
-    if (count > max_buttons || 4 + (size_t)count * 14 > size)
-        return false;
+    if (count > max_buttons || 4 + (size_t)count * 14 > size) return false;
     for (WORD i = 0; i < count && i < 2; i++) {
         size_t base = 2 + (size_t)i * 7;
         soft_key &k = out->keys[i];
@@ -69,50 +68,47 @@ bool parse_resource(HINSTANCE module, const unsigned char *data, DWORD size, men
     return true;
 }
 
-RECT part_rect(HWND hwnd, int which)
-{
+RECT part_rect(HWND hwnd, int which) {
     RECT rc;
     GetClientRect(hwnd, &rc);
     int mid_left = (rc.right - keyboard_button_width) / 2;
     int mid_right = mid_left + keyboard_button_width;
     switch (which) {
-    case part_left: return {0, 0, mid_left, rc.bottom};
-    case part_keyboard: return {mid_left, 0, mid_right, rc.bottom};
-    case part_right: return {mid_right, 0, rc.right, rc.bottom};
-    default: return {0, 0, 0, 0};
+    case part_left:
+        return {0, 0, mid_left, rc.bottom};
+    case part_keyboard:
+        return {mid_left, 0, mid_right, rc.bottom};
+    case part_right:
+        return {mid_right, 0, rc.right, rc.bottom};
+    default:
+        return {0, 0, 0, 0};
     }
 }
 
-int part_at(HWND hwnd, int x, int y)
-{
+int part_at(HWND hwnd, int x, int y) {
     for (int p : {part_left, part_keyboard, part_right}) {
         RECT rc = part_rect(hwnd, p);
         POINT pt = {x, y};
-        if (PtInRect(&rc, pt))
-            return p;
+        if (PtInRect(&rc, pt)) return p;
     }
     return part_none;
 }
 
 // What a tap on a part of a bar does.
-void activate(HWND hwnd, int which)
-{
+void activate(HWND hwnd, int which) {
     auto it = bars.find(hwnd);
-    if (it == bars.end())
-        return;
+    if (it == bars.end()) return;
     if (which == part_keyboard) {
         toggle_input_panel();
         return;
     }
-    if (which != part_left && which != part_right)
-        return;
+    if (which != part_left && which != part_right) return;
     const soft_key &k = it->second.keys[which];
     if (k.present && k.enabled && it->second.owner && IsWindow(it->second.owner))
         PostMessageW(it->second.owner, WM_COMMAND, MAKEWPARAM(k.command, 0), (LPARAM)hwnd);
 }
 
-void draw_keyboard_icon(HDC dc, const RECT &button, bool lit)
-{
+void draw_keyboard_icon(HDC dc, const RECT &button, bool lit) {
     COLORREF ink = lit ? RGB(255, 255, 255) : RGB(200, 205, 215);
     int w = 22, h = 14;
     int x = (button.left + button.right - w) / 2, y = (button.top + button.bottom - h) / 2;
@@ -130,12 +126,10 @@ void draw_keyboard_icon(HDC dc, const RECT &button, bool lit)
     fill_solid(dc, space, ink);
 }
 
-void paint(HWND hwnd)
-{
+void paint(HWND hwnd) {
     PAINTSTRUCT ps;
     HDC dc = BeginPaint(hwnd, &ps);
-    if (!dc)
-        return;
+    if (!dc) return;
     RECT rc;
     GetClientRect(hwnd, &rc);
     draw_vertical_gradient(dc, rc, RGB(58, 62, 74), RGB(12, 13, 18));
@@ -167,8 +161,7 @@ void paint(HWND hwnd)
     if (it != bars.end()) {
         for (int p : {part_left, part_right}) {
             const soft_key &k = it->second.keys[p];
-            if (!k.present)
-                continue;
+            if (!k.present) continue;
             RECT r = part_rect(hwnd, p);
             COLORREF color = k.enabled ? RGB(255, 255, 255) : RGB(120, 124, 134);
             draw_label(dc, k.label, r, DT_CENTER, color, 17, true);
@@ -177,48 +170,49 @@ void paint(HWND hwnd)
     EndPaint(hwnd, &ps);
 }
 
-void set_pressed(HWND hwnd, int which)
-{
+void set_pressed(HWND hwnd, int which) {
     auto it = bars.find(hwnd);
-    if (it == bars.end() || it->second.pressed == which)
-        return;
+    if (it == bars.end() || it->second.pressed == which) return;
     it->second.pressed = which;
     InvalidateRect(hwnd, nullptr, FALSE);
 }
 
-LRESULT CALLBACK menu_bar_proc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam)
-{
+LRESULT CALLBACK menu_bar_proc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
     int x = (int)(SHORT)LOWORD(lParam), y = (int)(SHORT)HIWORD(lParam);
     switch (msg) {
-    case WM_PAINT: paint(hwnd); return 0;
-    case WM_ERASEBKGND: return 1;
+    case WM_PAINT:
+        paint(hwnd);
+        return 0;
+    case WM_ERASEBKGND:
+        return 1;
     case WM_LBUTTONDOWN:
         SetCapture(hwnd);
         set_pressed(hwnd, part_at(hwnd, x, y));
         return 0;
     case WM_MOUSEMOVE: {
         auto it = bars.find(hwnd);
-        if (it != bars.end() && it->second.pressed != part_none && part_at(hwnd, x, y) != it->second.pressed)
+        if (it != bars.end() && it->second.pressed != part_none &&
+            part_at(hwnd, x, y) != it->second.pressed)
             set_pressed(hwnd, part_none); // sliding off a key cancels it
         return 0;
     }
     case WM_LBUTTONUP: {
-        if (GetCapture() == hwnd)
-            ReleaseCapture();
+        if (GetCapture() == hwnd) ReleaseCapture();
         auto it = bars.find(hwnd);
         int was = it != bars.end() ? it->second.pressed : part_none;
         set_pressed(hwnd, part_none);
-        if (was != part_none && part_at(hwnd, x, y) == was)
-            activate(hwnd, was);
+        if (was != part_none && part_at(hwnd, x, y) == was) activate(hwnd, was);
         return 0;
     }
-    case WM_DESTROY: bars.erase(hwnd); return 0;
-    default: return DefWindowProcW(hwnd, msg, wParam, lParam);
+    case WM_DESTROY:
+        bars.erase(hwnd);
+        return 0;
+    default:
+        return DefWindowProcW(hwnd, msg, wParam, lParam);
     }
 }
 
-HWND create_bar(const menu_bar &data)
-{
+HWND create_bar(const menu_bar &data) {
     if (!class_registered) {
         WNDCLASSW wc = {};
         wc.lpfnWndProc = menu_bar_proc;
@@ -227,10 +221,9 @@ HWND create_bar(const menu_bar &data)
         class_registered = true;
     }
     HWND hwnd = CreateWindowExW(WS_EX_TOPMOST, class_name, u"", WS_POPUP, 0,
-                                screen_height() - shell_bar_height, screen_width(), shell_bar_height,
-                                nullptr, nullptr, nullptr, nullptr);
-    if (!hwnd)
-        return nullptr;
+                                screen_height() - shell_bar_height, screen_width(),
+                                shell_bar_height, nullptr, nullptr, nullptr, nullptr);
+    if (!hwnd) return nullptr;
     // Created while the program runs, but the shell's: it never becomes the program's window.
     set_window_owner(hwnd, window_owner::device);
     bars[hwnd] = data;
@@ -239,62 +232,54 @@ HWND create_bar(const menu_bar &data)
 }
 
 // The bar in front that a soft key acts on: the frontmost visible bar.
-HWND front_bar()
-{
+HWND front_bar() {
     for (HWND h : top_level_windows())
-        if (bars.count(h) && IsWindowVisible(h))
-            return h;
+        if (bars.count(h) && IsWindowVisible(h)) return h;
     return nullptr;
 }
 
 } // namespace
 
-HWND create_device_menu_bar() { return create_bar(menu_bar()); }
+HWND create_device_menu_bar() {
+    return create_bar(menu_bar());
+}
 
-void prune_menu_bars()
-{
+void prune_menu_bars() {
     std::vector<HWND> orphans;
     for (auto &entry : bars)
-        if (entry.second.owner && !IsWindow(entry.second.owner))
-            orphans.push_back(entry.first);
+        if (entry.second.owner && !IsWindow(entry.second.owner)) orphans.push_back(entry.first);
     for (HWND h : orphans)
         DestroyWindow(h);
 }
 
-void place_menu_bars()
-{
+void place_menu_bars() {
     for (auto &entry : bars)
-        MoveWindow(entry.first, 0, screen_height() - shell_bar_height, screen_width(), shell_bar_height, TRUE);
+        MoveWindow(entry.first, 0, screen_height() - shell_bar_height, screen_width(),
+                   shell_bar_height, TRUE);
 }
 
-void shell_softkey(int which)
-{
-    if (which != 0 && which != 1)
-        return;
-    if (HWND bar = front_bar())
-        activate(bar, which == 0 ? part_left : part_right);
+void shell_softkey(int which) {
+    if (which != 0 && which != 1) return;
+    if (HWND bar = front_bar()) activate(bar, which == 0 ? part_left : part_right);
 }
 
 } // namespace plat
 
-BOOL SHCreateMenuBar(SHMENUBARINFO *pmbi)
-{
-    if (!pmbi || (pmbi->cbSize != 36 && pmbi->cbSize != sizeof(SHMENUBARINFO)))
-        return FALSE;
+BOOL SHCreateMenuBar(SHMENUBARINFO *pmbi) {
+    if (!pmbi || (pmbi->cbSize != 36 && pmbi->cbSize != sizeof(SHMENUBARINFO))) return FALSE;
     pmbi->hwndMB = nullptr;
-    if (!IsWindow(pmbi->hwndParent))
-        return FALSE;
+    if (!IsWindow(pmbi->hwndParent)) return FALSE;
     const void *data = nullptr;
     DWORD size = 0;
-    if (!plat::find_resource(pmbi->hInstRes, RT_RCDATA, MAKEINTRESOURCEW(pmbi->nToolBarId), &data, &size))
+    if (!plat::find_resource(pmbi->hInstRes, RT_RCDATA, MAKEINTRESOURCEW(pmbi->nToolBarId), &data,
+                             &size))
         return FALSE;
     plat::menu_bar bar;
     bar.owner = pmbi->hwndParent;
     if (!plat::parse_resource(pmbi->hInstRes, (const unsigned char *)data, size, &bar))
         return FALSE;
     HWND hwnd = plat::create_bar(bar);
-    if (!hwnd)
-        return FALSE;
+    if (!hwnd) return FALSE;
     pmbi->hwndMB = hwnd;
     return TRUE;
 }

@@ -6,30 +6,27 @@
 
 namespace plat {
 
-void fill_solid(HDC dc, const RECT &rc, COLORREF color)
-{
-    if (rc.right <= rc.left || rc.bottom <= rc.top)
-        return;
+void fill_solid(HDC dc, const RECT &rc, COLORREF color) {
+    if (rc.right <= rc.left || rc.bottom <= rc.top) return;
     HBRUSH brush = CreateSolidBrush(color);
     FillRect(dc, &rc, brush);
     DeleteObject(brush);
 }
 
-void draw_vertical_gradient(HDC dc, const RECT &rc, COLORREF top, COLORREF bottom)
-{
+void draw_vertical_gradient(HDC dc, const RECT &rc, COLORREF top, COLORREF bottom) {
     int h = rc.bottom - rc.top;
     for (int y = 0; y < h; y++) {
         int t = h > 1 ? y * 255 / (h - 1) : 0;
         auto mix = [t](int a, int b) { return (BYTE)(a + (b - a) * t / 255); };
-        COLORREF c = RGB(mix(GetRValue(top), GetRValue(bottom)), mix(GetGValue(top), GetGValue(bottom)),
-                         mix(GetBValue(top), GetBValue(bottom)));
+        COLORREF c =
+            RGB(mix(GetRValue(top), GetRValue(bottom)), mix(GetGValue(top), GetGValue(bottom)),
+                mix(GetBValue(top), GetBValue(bottom)));
         RECT row = {rc.left, rc.top + y, rc.right, rc.top + y + 1};
         fill_solid(dc, row, c);
     }
 }
 
-void fill_rounded(HDC dc, const RECT &rc, COLORREF color)
-{
+void fill_rounded(HDC dc, const RECT &rc, COLORREF color) {
     if (rc.right - rc.left < 3 || rc.bottom - rc.top < 3) {
         fill_solid(dc, rc, color);
         return;
@@ -44,11 +41,9 @@ void fill_rounded(HDC dc, const RECT &rc, COLORREF color)
     DeleteObject(brush);
 }
 
-void draw_label(HDC dc, const std::u16string &text, RECT rc, UINT format, COLORREF color, int height,
-                bool bold)
-{
-    if (text.empty())
-        return;
+void draw_label(HDC dc, const std::u16string &text, RECT rc, UINT format, COLORREF color,
+                int height, bool bold) {
+    if (text.empty()) return;
     LOGFONTW lf = {};
     lf.lfHeight = height;
     lf.lfWeight = bold ? FW_BOLD : FW_NORMAL;
@@ -60,7 +55,8 @@ void draw_label(HDC dc, const std::u16string &text, RECT rc, UINT format, COLORR
     HGDIOBJ old_font = SelectObject(dc, font);
     int old_mode = SetBkMode(dc, TRANSPARENT);
     COLORREF old_color = SetTextColor(dc, color);
-    DrawTextW(dc, text.c_str(), (int)text.size(), &rc, format | DT_SINGLELINE | DT_VCENTER | DT_NOPREFIX);
+    DrawTextW(dc, text.c_str(), (int)text.size(), &rc,
+              format | DT_SINGLELINE | DT_VCENTER | DT_NOPREFIX);
     SetTextColor(dc, old_color);
     SetBkMode(dc, old_mode);
     SelectObject(dc, old_font);

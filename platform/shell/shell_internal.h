@@ -47,7 +47,7 @@ void draw_vertical_gradient(HDC dc, const RECT &rc, COLORREF top, COLORREF botto
 void fill_solid(HDC dc, const RECT &rc, COLORREF color);
 // A rectangle with its four corner pixels left out, which reads as slightly rounded.
 void fill_rounded(HDC dc, const RECT &rc, COLORREF color);
-void draw_label(HDC dc, const std::u16string &text, RECT rc, UINT format, COLORREF color, int height,
-                bool bold);
+void draw_label(HDC dc, const std::u16string &text, RECT rc, UINT format, COLORREF color,
+                int height, bool bold);
 
 } // namespace plat

@@ -19,18 +19,18 @@ const WCHAR class_name[] = u"Taskbar";
 HWND the_taskbar = nullptr;
 int64_t shown_minute = -1;
 
-int64_t current_minute() { return current_host().local_time_s() / 60; }
+int64_t current_minute() {
+    return current_host().local_time_s() / 60;
+}
 
 // Starts the clock timer so that it falls due when the next minute begins.
-void schedule_clock(HWND hwnd)
-{
+void schedule_clock(HWND hwnd) {
     int64_t s = current_host().local_time_s();
     int64_t into_minute = ((s % 60) + 60) % 60;
     SetTimer(hwnd, taskbar_clock_timer, (UINT)((60 - into_minute) * 1000), nullptr);
 }
 
-std::u16string clock_text()
-{
+std::u16string clock_text() {
     int64_t minutes = current_minute();
     int64_t day_minute = ((minutes % 1440) + 1440) % 1440;
     char buf[8];
@@ -38,21 +38,17 @@ std::u16string clock_text()
     return to_utf16(buf);
 }
 
-std::u16string front_title()
-{
+std::u16string front_title() {
     HWND front = GetForegroundWindow();
-    if (!front || owner_of(front) == window_owner::device)
-        return std::u16string();
+    if (!front || owner_of(front) == window_owner::device) return std::u16string();
     // The title the window manager keeps, read without calling into the program mid-paint.
     return window_title(front);
 }
 
-void paint(HWND hwnd)
-{
+void paint(HWND hwnd) {
     PAINTSTRUCT ps;
     HDC dc = BeginPaint(hwnd, &ps);
-    if (!dc)
-        return;
+    if (!dc) return;
     RECT rc;
     GetClientRect(hwnd, &rc);
     draw_vertical_gradient(dc, rc, RGB(74, 78, 90), RGB(14, 15, 20));
@@ -68,46 +64,48 @@ void paint(HWND hwnd)
     EndPaint(hwnd, &ps);
 }
 
-LRESULT CALLBACK taskbar_proc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam)
-{
+LRESULT CALLBACK taskbar_proc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
     switch (msg) {
-    case WM_PAINT: paint(hwnd); return 0;
-    case WM_ERASEBKGND: return 1;
+    case WM_PAINT:
+        paint(hwnd);
+        return 0;
+    case WM_ERASEBKGND:
+        return 1;
     case WM_TIMER:
         if (wParam == taskbar_clock_timer) {
-            if (current_minute() != shown_minute)
-                InvalidateRect(hwnd, nullptr, FALSE);
+            if (current_minute() != shown_minute) InvalidateRect(hwnd, nullptr, FALSE);
             schedule_clock(hwnd);
         } else if (wParam == taskbar_instances_timer) {
             instances_poll();
         }
         return 0;
     case WM_DESTROY:
-        if (hwnd == the_taskbar)
-            the_taskbar = nullptr;
+        if (hwnd == the_taskbar) the_taskbar = nullptr;
         return 0;
-    default: return DefWindowProcW(hwnd, msg, wParam, lParam);
+    default:
+        return DefWindowProcW(hwnd, msg, wParam, lParam);
     }
 }
 
 } // namespace
 
-HWND taskbar_window() { return the_taskbar; }
+HWND taskbar_window() {
+    return the_taskbar;
+}
 
-HWND create_taskbar()
-{
+HWND create_taskbar() {
     WNDCLASSW wc = {};
     wc.lpfnWndProc = taskbar_proc;
     wc.lpszClassName = class_name;
     RegisterClassW(&wc);
-    the_taskbar = CreateWindowExW(WS_EX_TOPMOST, class_name, u"", WS_POPUP | WS_VISIBLE, 0, 0,
-                                  screen_width(), shell_bar_height, nullptr, nullptr, nullptr, nullptr);
+    the_taskbar =
+        CreateWindowExW(WS_EX_TOPMOST, class_name, u"", WS_POPUP | WS_VISIBLE, 0, 0, screen_width(),
+                        shell_bar_height, nullptr, nullptr, nullptr, nullptr);
     if (the_taskbar) {
         set_window_owner(the_taskbar, window_owner::device);
         schedule_clock(the_taskbar);
         set_foreground_changed_hook([]() {
-            if (the_taskbar)
-                InvalidateRect(the_taskbar, nullptr, FALSE);
+            if (the_taskbar) InvalidateRect(the_taskbar, nullptr, FALSE);
             // The window in front went away or changed: a bar it left behind goes too, once
             // the window manager is done with the change.
             on_idle(prune_menu_bars);

@@ -12,8 +12,7 @@
 
 namespace plat {
 
-POINT client_origin(const window *w)
-{
+POINT client_origin(const window *w) {
     POINT p = {w->rc.left, w->rc.top};
     for (const window *a = w->parent; a; a = a->parent) {
         p.x += a->rc.left;
@@ -22,33 +21,27 @@ POINT client_origin(const window *w)
     return p;
 }
 
-RECT screen_rect_of(const window *w)
-{
+RECT screen_rect_of(const window *w) {
     POINT o = client_origin(w);
     return {o.x, o.y, o.x + (w->rc.right - w->rc.left), o.y + (w->rc.bottom - w->rc.top)};
 }
 
-bool is_visible(const window *w)
-{
+bool is_visible(const window *w) {
     for (; w; w = w->parent)
-        if (!(w->style & WS_VISIBLE))
-            return false;
+        if (!(w->style & WS_VISIBLE)) return false;
     return true;
 }
 
 namespace {
-void subtract_rect(pixman_region32_t *r, const RECT &rc)
-{
-    if (rc.right <= rc.left || rc.bottom <= rc.top)
-        return;
+void subtract_rect(pixman_region32_t *r, const RECT &rc) {
+    if (rc.right <= rc.left || rc.bottom <= rc.top) return;
     pixman_region32_t cut;
     pixman_region32_init_rect(&cut, rc.left, rc.top, rc.right - rc.left, rc.bottom - rc.top);
     pixman_region32_subtract(r, r, &cut);
     pixman_region32_fini(&cut);
 }
 
-void intersect_rect(pixman_region32_t *r, const RECT &rc)
-{
+void intersect_rect(pixman_region32_t *r, const RECT &rc) {
     if (rc.right <= rc.left || rc.bottom <= rc.top) {
         pixman_region32_clear(r);
         return;
@@ -57,43 +50,34 @@ void intersect_rect(pixman_region32_t *r, const RECT &rc)
 }
 
 // Invalidates a window and everything inside it.
-void invalidate_subtree(window *w)
-{
+void invalidate_subtree(window *w) {
     invalidate_window(w, nullptr, true);
     for (window *c : w->children)
         invalidate_subtree(c);
 }
 } // namespace
 
-void visible_region(const window *w, pixman_region32_t *out)
-{
+void visible_region(const window *w, pixman_region32_t *out) {
     pixman_region32_clear(out);
-    if (!is_visible(w))
-        return;
+    if (!is_visible(w)) return;
     RECT r = screen_rect_of(w);
-    if (r.right <= r.left || r.bottom <= r.top)
-        return;
+    if (r.right <= r.left || r.bottom <= r.top) return;
     pixman_region32_fini(out);
     pixman_region32_init_rect(out, r.left, r.top, r.right - r.left, r.bottom - r.top);
     intersect_rect(out, {0, 0, screen_width(), screen_height()});
     for (const window *a = w; a; a = a->parent) {
-        if (a != w)
-            intersect_rect(out, screen_rect_of(a));
+        if (a != w) intersect_rect(out, screen_rect_of(a));
         const auto &siblings = a->parent ? a->parent->children : top_levels();
         for (const window *s : siblings) {
-            if (s == a)
-                break;
-            if (s->style & WS_VISIBLE)
-                subtract_rect(out, screen_rect_of(s));
+            if (s == a) break;
+            if (s->style & WS_VISIBLE) subtract_rect(out, screen_rect_of(s));
         }
     }
     for (const window *c : w->children)
-        if (c->style & WS_VISIBLE)
-            subtract_rect(out, screen_rect_of(c));
+        if (c->style & WS_VISIBLE) subtract_rect(out, screen_rect_of(c));
 }
 
-void invalidate_window(window *w, const RECT *client_rc, bool erase)
-{
+void invalidate_window(window *w, const RECT *client_rc, bool erase) {
     RECT r = {0, 0, w->rc.right - w->rc.left, w->rc.bottom - w->rc.top};
     if (client_rc) {
         r.left = std::max(r.left, client_rc->left);
@@ -101,32 +85,26 @@ void invalidate_window(window *w, const RECT *client_rc, bool erase)
         r.right = std::min(r.right, client_rc->right);
         r.bottom = std::min(r.bottom, client_rc->bottom);
     }
-    if (r.right <= r.left || r.bottom <= r.top)
-        return;
+    if (r.right <= r.left || r.bottom <= r.top) return;
     pixman_region32_t add;
     pixman_region32_init_rect(&add, r.left, r.top, r.right - r.left, r.bottom - r.top);
     pixman_region32_union(&w->update, &w->update, &add);
     pixman_region32_fini(&add);
-    if (erase)
-        w->erase = true;
+    if (erase) w->erase = true;
 }
 
-void invalidate_screen_area(const pixman_region32_t *area)
-{
-    if (!pixman_region32_not_empty(const_cast<pixman_region32_t *>(area)))
-        return;
+void invalidate_screen_area(const pixman_region32_t *area) {
+    if (!pixman_region32_not_empty(const_cast<pixman_region32_t *>(area))) return;
     pixman_region32_t rest, vis;
     pixman_region32_init(&rest);
     pixman_region32_copy(&rest, const_cast<pixman_region32_t *>(area));
     pixman_region32_intersect_rect(&rest, &rest, 0, 0, screen_width(), screen_height());
     pixman_region32_init(&vis);
     for (window *w : all_windows()) {
-        if (!is_visible(w))
-            continue;
+        if (!is_visible(w)) continue;
         visible_region(w, &vis);
         pixman_region32_intersect(&vis, &vis, &rest);
-        if (!pixman_region32_not_empty(&vis))
-            continue;
+        if (!pixman_region32_not_empty(&vis)) continue;
         pixman_region32_subtract(&rest, &rest, &vis);
         POINT o = client_origin(w);
         pixman_region32_translate(&vis, -o.x, -o.y);
@@ -140,7 +118,8 @@ void invalidate_screen_area(const pixman_region32_t *area)
         pixman_color_t black = {0, 0, 0, 0xffff};
         std::vector<pixman_rectangle16_t> rects;
         for (int i = 0; i < count; ++i) {
-            rects.push_back({(int16_t)boxes[i].x1, (int16_t)boxes[i].y1, (uint16_t)(boxes[i].x2 - boxes[i].x1),
+            rects.push_back({(int16_t)boxes[i].x1, (int16_t)boxes[i].y1,
+                             (uint16_t)(boxes[i].x2 - boxes[i].x1),
                              (uint16_t)(boxes[i].y2 - boxes[i].y1)});
             screen_damage({boxes[i].x1, boxes[i].y1, boxes[i].x2, boxes[i].y2});
         }
@@ -150,8 +129,7 @@ void invalidate_screen_area(const pixman_region32_t *area)
     pixman_region32_fini(&rest);
 }
 
-window *window_at(int x, int y)
-{
+window *window_at(int x, int y) {
     auto contains = [x, y](const window *w) {
         RECT r = screen_rect_of(w);
         return x >= r.left && x < r.right && y >= r.top && y < r.bottom;
@@ -170,15 +148,13 @@ window *window_at(int x, int y)
                 deeper = c;
                 break;
             }
-        if (!deeper)
-            break;
+        if (!deeper) break;
         hit = deeper;
     }
     return hit;
 }
 
-void invalidate_everything()
-{
+void invalidate_everything() {
     pixman_color_t black = {0, 0, 0, 0xffff};
     pixman_rectangle16_t all = {0, 0, (uint16_t)screen_width(), (uint16_t)screen_height()};
     pixman_image_fill_rectangles(PIXMAN_OP_SRC, screen(), &black, 1, &all);
@@ -187,8 +163,7 @@ void invalidate_everything()
         invalidate_window(w, nullptr, true);
 }
 
-void fit_full_width_windows(int old_screen_width)
-{
+void fit_full_width_windows(int old_screen_width) {
     RECT wa = work_area();
     std::vector<HWND> fit;
     for (window *w : top_levels())
@@ -203,73 +178,62 @@ void fit_full_width_windows(int old_screen_width)
 using plat::find_window;
 using plat::window;
 
-BOOL GetWindowRect(HWND hWnd, LPRECT lpRect)
-{
+BOOL GetWindowRect(HWND hWnd, LPRECT lpRect) {
     window *w = find_window(hWnd);
-    if (!w || !lpRect)
-        return FALSE;
+    if (!w || !lpRect) return FALSE;
     *lpRect = plat::screen_rect_of(w);
     return TRUE;
 }
 
-BOOL GetClientRect(HWND hWnd, LPRECT lpRect)
-{
+BOOL GetClientRect(HWND hWnd, LPRECT lpRect) {
     window *w = find_window(hWnd);
-    if (!w || !lpRect)
-        return FALSE;
+    if (!w || !lpRect) return FALSE;
     *lpRect = {0, 0, w->rc.right - w->rc.left, w->rc.bottom - w->rc.top};
     return TRUE;
 }
 
-BOOL ClientToScreen(HWND hWnd, LPPOINT lpPoint)
-{
+BOOL ClientToScreen(HWND hWnd, LPPOINT lpPoint) {
     window *w = find_window(hWnd);
-    if (!w || !lpPoint)
-        return FALSE;
+    if (!w || !lpPoint) return FALSE;
     POINT o = plat::client_origin(w);
     lpPoint->x += o.x;
     lpPoint->y += o.y;
     return TRUE;
 }
 
-BOOL ScreenToClient(HWND hWnd, LPPOINT lpPoint)
-{
+BOOL ScreenToClient(HWND hWnd, LPPOINT lpPoint) {
     window *w = find_window(hWnd);
-    if (!w || !lpPoint)
-        return FALSE;
+    if (!w || !lpPoint) return FALSE;
     POINT o = plat::client_origin(w);
     lpPoint->x -= o.x;
     lpPoint->y -= o.y;
     return TRUE;
 }
 
-BOOL MoveWindow(HWND hWnd, int X, int Y, int nWidth, int nHeight, BOOL bRepaint)
-{
+BOOL MoveWindow(HWND hWnd, int X, int Y, int nWidth, int nHeight, BOOL bRepaint) {
     window *w = find_window(hWnd);
-    if (!w)
-        return FALSE;
-    if (nWidth < 0)
-        nWidth = 0;
-    if (nHeight < 0)
-        nHeight = 0;
+    if (!w) return FALSE;
+    if (nWidth < 0) nWidth = 0;
+    if (nHeight < 0) nHeight = 0;
     RECT old = w->rc;
     RECT now = {X, Y, X + nWidth, Y + nHeight};
     bool moved = old.left != now.left || old.top != now.top;
     bool width_changed = old.right - old.left != nWidth;
     bool height_changed = old.bottom - old.top != nHeight;
-    if (!moved && !width_changed && !height_changed)
-        return TRUE;
+    if (!moved && !width_changed && !height_changed) return TRUE;
 
     bool visible = plat::is_visible(w);
     RECT old_screen = plat::screen_rect_of(w);
     w->rc = now;
     UINT class_style = w->cls ? w->cls->info.style : 0;
-    if ((width_changed && (class_style & CS_HREDRAW)) || (height_changed && (class_style & CS_VREDRAW)))
+    if ((width_changed && (class_style & CS_HREDRAW)) ||
+        (height_changed && (class_style & CS_VREDRAW)))
         plat::invalidate_window(w, nullptr, true);
     if (visible) {
         plat::invalidate_subtree(w);
         pixman_region32_t uncovered;
-        pixman_region32_init_rect(&uncovered, old_screen.left, old_screen.top, old_screen.right - old_screen.left,
+        pixman_region32_init_rect(&uncovered, old_screen.left, old_screen.top,
+                                  old_screen.right - old_screen.left,
                                   old_screen.bottom - old_screen.top);
         plat::invalidate_screen_area(&uncovered);
         pixman_region32_fini(&uncovered);
@@ -280,34 +244,29 @@ BOOL MoveWindow(HWND hWnd, int X, int Y, int nWidth, int nHeight, BOOL bRepaint)
     pixman_region32_intersect_rect(&w->update, &w->update, 0, 0, nWidth, nHeight);
     if (width_changed || height_changed)
         SendMessageW(hWnd, WM_SIZE, SIZE_RESTORED, MAKELPARAM(nWidth, nHeight));
-    if (moved && find_window(hWnd))
-        SendMessageW(hWnd, WM_MOVE, 0, MAKELPARAM(X, Y));
+    if (moved && find_window(hWnd)) SendMessageW(hWnd, WM_MOVE, 0, MAKELPARAM(X, Y));
     return TRUE;
 }
 
-BOOL ShowWindow(HWND hWnd, int nCmdShow)
-{
+BOOL ShowWindow(HWND hWnd, int nCmdShow) {
     window *w = find_window(hWnd);
-    if (!w)
-        return FALSE;
+    if (!w) return FALSE;
     bool was = (w->style & WS_VISIBLE) != 0;
     bool show = nCmdShow != SW_HIDE;
-    if (was == show)
-        return was ? TRUE : FALSE;
+    if (was == show) return was ? TRUE : FALSE;
     SendMessageW(hWnd, WM_SHOWWINDOW, show ? TRUE : FALSE, 0);
-    if (!(w = find_window(hWnd)))
-        return was ? TRUE : FALSE;
+    if (!(w = find_window(hWnd))) return was ? TRUE : FALSE;
     if (show) {
         w->style |= WS_VISIBLE;
-        if (plat::is_visible(w))
-            plat::invalidate_subtree(w);
+        if (plat::is_visible(w)) plat::invalidate_subtree(w);
     } else {
         bool visible = plat::is_visible(w);
         RECT r = plat::screen_rect_of(w);
         w->style &= ~WS_VISIBLE;
         if (visible) {
             pixman_region32_t uncovered;
-            pixman_region32_init_rect(&uncovered, r.left, r.top, r.right - r.left, r.bottom - r.top);
+            pixman_region32_init_rect(&uncovered, r.left, r.top, r.right - r.left,
+                                      r.bottom - r.top);
             plat::invalidate_screen_area(&uncovered);
             pixman_region32_fini(&uncovered);
         }
@@ -315,8 +274,7 @@ BOOL ShowWindow(HWND hWnd, int nCmdShow)
     return was ? TRUE : FALSE;
 }
 
-BOOL IsWindowVisible(HWND hWnd)
-{
+BOOL IsWindowVisible(HWND hWnd) {
     window *w = find_window(hWnd);
     return w && plat::is_visible(w) ? TRUE : FALSE;
 }

@@ -32,7 +32,8 @@ void on_idle(std::function<void()> fn);
 
 // FindWindowW asks this when no window of this device matches (class and title both);
 // it may return a stand-in from create_foreign_window, or null.
-void set_find_window_fallback(std::function<HWND(const std::u16string &, const std::u16string &)> fn);
+void set_find_window_fallback(
+    std::function<HWND(const std::u16string &, const std::u16string &)> fn);
 
 // Called whenever the foreground window or a top-level window's title changes.
 void set_foreground_changed_hook(std::function<void()> fn);
@@ -62,7 +63,8 @@ HICON class_icon(HWND hwnd);
 // it: stylus events at screen coordinates (hit-tested and captured then), a key press (a
 // WM_KEYDOWN and a WM_KEYUP to the focus window; TranslateMessage makes WM_CHAR from ch), and
 // device actions that must run in order with the input (rotation, soft keys, paste).
-void queue_stylus(UINT message, int screen_x, int screen_y); // WM_LBUTTONDOWN/WM_MOUSEMOVE/WM_LBUTTONUP
+void queue_stylus(UINT message, int screen_x,
+                  int screen_y); // WM_LBUTTONDOWN/WM_MOUSEMOVE/WM_LBUTTONUP
 void queue_key(unsigned vk, char16_t ch, bool ctrl, bool shift);
 void queue_input_action(std::function<void()> fn);
 

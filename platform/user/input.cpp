@@ -35,15 +35,12 @@ bool ctrl_down = false, shift_down = false;
 
 last_key_record last_key;
 
-void queue_stylus(UINT message, int x, int y)
-{
+void queue_stylus(UINT message, int x, int y) {
     if (message == WM_LBUTTONDOWN)
         stylus_is_down = true;
     else if (message == WM_MOUSEMOVE || message == WM_LBUTTONUP) {
-        if (!stylus_is_down)
-            return;
-        if (message == WM_LBUTTONUP)
-            stylus_is_down = false;
+        if (!stylus_is_down) return;
+        if (message == WM_LBUTTONUP) stylus_is_down = false;
     } else {
         return;
     }
@@ -55,8 +52,7 @@ void queue_stylus(UINT message, int x, int y)
     events.push_back(std::move(e));
 }
 
-void queue_key(unsigned vk, char16_t ch, bool ctrl, bool shift)
-{
+void queue_key(unsigned vk, char16_t ch, bool ctrl, bool shift) {
     input_event e;
     e.kind = input_event::key_down;
     e.vk = vk;
@@ -68,36 +64,33 @@ void queue_key(unsigned vk, char16_t ch, bool ctrl, bool shift)
     events.push_back(e);
 }
 
-void queue_input_action(std::function<void()> fn)
-{
+void queue_input_action(std::function<void()> fn) {
     input_event e;
     e.kind = input_event::action;
     e.fn = std::move(fn);
     events.push_back(std::move(e));
 }
 
-bool input_pending() { return !events.empty(); }
+bool input_pending() {
+    return !events.empty();
+}
 
-bool take_input(MSG *msg)
-{
+bool take_input(MSG *msg) {
     while (!events.empty()) {
         input_event e = std::move(events.front());
         events.pop_front();
         *msg = MSG{};
         msg->time = (DWORD)now_ms();
         if (e.kind == input_event::action) {
-            if (e.fn)
-                e.fn();
+            if (e.fn) e.fn();
             msg->message = WM_NULL;
             return true;
         }
         if (e.kind == input_event::stylus) {
             ctrl_down = shift_down = false;
             window *target = find_window(capture);
-            if (!target)
-                target = window_at(e.x, e.y);
-            if (!target)
-                continue;
+            if (!target) target = window_at(e.x, e.y);
+            if (!target) continue;
             POINT o = client_origin(target);
             msg->hwnd = target->handle;
             msg->message = e.message;
@@ -109,8 +102,7 @@ bool take_input(MSG *msg)
         ctrl_down = e.ctrl;
         shift_down = e.shift;
         HWND target = find_window(focus) ? focus : GetForegroundWindow();
-        if (!target)
-            continue;
+        if (!target) continue;
         msg->hwnd = target;
         msg->wParam = e.vk;
         if (e.kind == input_event::key_down) {
@@ -126,52 +118,45 @@ bool take_input(MSG *msg)
     return false;
 }
 
-void forget_window_input(HWND hwnd)
-{
-    if (focus == hwnd)
-        focus = nullptr;
-    if (capture == hwnd)
-        capture = nullptr;
-    if (last_key.hwnd == hwnd)
-        last_key = {};
+void forget_window_input(HWND hwnd) {
+    if (focus == hwnd) focus = nullptr;
+    if (capture == hwnd) capture = nullptr;
+    if (last_key.hwnd == hwnd) last_key = {};
 }
 
 } // namespace plat
 
-HWND SetFocus(HWND hWnd)
-{
+HWND SetFocus(HWND hWnd) {
     HWND old = plat::focus;
-    if (hWnd && !plat::find_window(hWnd))
-        return nullptr;
-    if (hWnd == old)
-        return old;
-    if (old && plat::find_window(old))
-        SendMessageW(old, WM_KILLFOCUS, (WPARAM)hWnd, 0);
+    if (hWnd && !plat::find_window(hWnd)) return nullptr;
+    if (hWnd == old) return old;
+    if (old && plat::find_window(old)) SendMessageW(old, WM_KILLFOCUS, (WPARAM)hWnd, 0);
     plat::focus = hWnd && plat::find_window(hWnd) ? hWnd : nullptr;
-    if (plat::focus)
-        SendMessageW(plat::focus, WM_SETFOCUS, (WPARAM)old, 0);
+    if (plat::focus) SendMessageW(plat::focus, WM_SETFOCUS, (WPARAM)old, 0);
     return old;
 }
 
-HWND GetFocus(void) { return plat::focus; }
+HWND GetFocus(void) {
+    return plat::focus;
+}
 
-HWND SetCapture(HWND hWnd)
-{
+HWND SetCapture(HWND hWnd) {
     HWND old = plat::capture;
     plat::capture = plat::find_window(hWnd) ? hWnd : nullptr;
     return old;
 }
 
-BOOL ReleaseCapture(void)
-{
+BOOL ReleaseCapture(void) {
     plat::capture = nullptr;
     return TRUE;
 }
 
-HWND GetCapture(void) { return plat::capture; }
+HWND GetCapture(void) {
+    return plat::capture;
+}
 
-SHORT GetKeyState(int nVirtKey)
-{
-    bool down = (nVirtKey == VK_CONTROL && plat::ctrl_down) || (nVirtKey == VK_SHIFT && plat::shift_down);
+SHORT GetKeyState(int nVirtKey) {
+    bool down =
+        (nVirtKey == VK_CONTROL && plat::ctrl_down) || (nVirtKey == VK_SHIFT && plat::shift_down);
     return down ? (SHORT)0x8000 : 0;
 }

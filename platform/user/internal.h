@@ -56,7 +56,7 @@ extern int dispatch_depth;
 // Geometry helpers (geometry.cpp).
 RECT screen_rect_of(const window *w);
 POINT client_origin(const window *w);
-bool is_visible(const window *w); // itself and every ancestor
+bool is_visible(const window *w);                             // itself and every ancestor
 void visible_region(const window *w, pixman_region32_t *out); // screen coordinates
 // Invalidates, in every visible window, the part of a screen area it shows; screen that no
 // window shows is cleared to black.

@@ -17,8 +17,7 @@ std::function<void(HWND, bool)> paint_hook;
 // Window DCs handed out, with the screen area they may draw on (damaged when released).
 std::map<HDC, RECT> open_dcs;
 
-HDC make_window_dc(window *w, const pixman_region32_t *extra_clip)
-{
+HDC make_window_dc(window *w, const pixman_region32_t *extra_clip) {
     pixman_region32_t clip;
     pixman_region32_init(&clip);
     visible_region(w, &clip);
@@ -34,24 +33,22 @@ HDC make_window_dc(window *w, const pixman_region32_t *extra_clip)
     return dc;
 }
 
-void release_window_dc(HDC dc)
-{
+void release_window_dc(HDC dc) {
     auto it = open_dcs.find(dc);
-    if (it == open_dcs.end())
-        return;
+    if (it == open_dcs.end()) return;
     screen_damage(it->second);
     open_dcs.erase(it);
     destroy_surface_dc(dc);
 }
 } // namespace
 
-void set_paint_hook(std::function<void(HWND, bool)> fn) { paint_hook = std::move(fn); }
+void set_paint_hook(std::function<void(HWND, bool)> fn) {
+    paint_hook = std::move(fn);
+}
 
-window *window_needing_paint()
-{
+window *window_needing_paint() {
     for (window *w : all_windows())
-        if (is_visible(w) && pixman_region32_not_empty(&w->update))
-            return w;
+        if (is_visible(w) && pixman_region32_not_empty(&w->update)) return w;
     return nullptr;
 }
 
@@ -60,32 +57,27 @@ window *window_needing_paint()
 using plat::find_window;
 using plat::window;
 
-BOOL InvalidateRect(HWND hWnd, const RECT *lpRect, BOOL bErase)
-{
+BOOL InvalidateRect(HWND hWnd, const RECT *lpRect, BOOL bErase) {
     if (!hWnd) {
         for (window *w : plat::all_windows())
             plat::invalidate_window(w, nullptr, bErase != FALSE);
         return TRUE;
     }
     window *w = find_window(hWnd);
-    if (!w)
-        return FALSE;
+    if (!w) return FALSE;
     plat::invalidate_window(w, lpRect, bErase != FALSE);
     return TRUE;
 }
 
-BOOL ValidateRect(HWND hWnd, const RECT *lpRect)
-{
+BOOL ValidateRect(HWND hWnd, const RECT *lpRect) {
     window *w = find_window(hWnd);
-    if (!w)
-        return FALSE;
+    if (!w) return FALSE;
     if (!lpRect) {
         pixman_region32_clear(&w->update);
         w->erase = false;
         return TRUE;
     }
-    if (IsRectEmpty(lpRect))
-        return TRUE;
+    if (IsRectEmpty(lpRect)) return TRUE;
     pixman_region32_t cut;
     pixman_region32_init_rect(&cut, lpRect->left, lpRect->top, lpRect->right - lpRect->left,
                               lpRect->bottom - lpRect->top);
@@ -94,11 +86,9 @@ BOOL ValidateRect(HWND hWnd, const RECT *lpRect)
     return TRUE;
 }
 
-BOOL GetUpdateRect(HWND hWnd, LPRECT lpRect, BOOL bErase)
-{
+BOOL GetUpdateRect(HWND hWnd, LPRECT lpRect, BOOL bErase) {
     window *w = find_window(hWnd);
-    if (!w)
-        return FALSE;
+    if (!w) return FALSE;
     bool any = pixman_region32_not_empty(&w->update);
     if (lpRect) {
         if (any) {
@@ -111,11 +101,9 @@ BOOL GetUpdateRect(HWND hWnd, LPRECT lpRect, BOOL bErase)
     return any ? TRUE : FALSE;
 }
 
-HDC BeginPaint(HWND hWnd, LPPAINTSTRUCT lpPaint)
-{
+HDC BeginPaint(HWND hWnd, LPPAINTSTRUCT lpPaint) {
     window *w = find_window(hWnd);
-    if (!w || !lpPaint)
-        return nullptr;
+    if (!w || !lpPaint) return nullptr;
     *lpPaint = PAINTSTRUCT{};
     int cw = w->rc.right - w->rc.left, ch = w->rc.bottom - w->rc.top;
     pixman_region32_t region;
@@ -134,49 +122,39 @@ HDC BeginPaint(HWND hWnd, LPPAINTSTRUCT lpPaint)
     HDC dc = plat::make_window_dc(w, &region);
     pixman_region32_fini(&region);
     lpPaint->hdc = dc;
-    if (plat::paint_hook)
-        plat::paint_hook(hWnd, true);
+    if (plat::paint_hook) plat::paint_hook(hWnd, true);
     lpPaint->fErase = TRUE;
     if (erase && dc)
         lpPaint->fErase = SendMessageW(hWnd, WM_ERASEBKGND, (WPARAM)dc, 0) ? FALSE : TRUE;
     return dc;
 }
 
-BOOL EndPaint(HWND hWnd, const PAINTSTRUCT *lpPaint)
-{
-    if (plat::paint_hook)
-        plat::paint_hook(hWnd, false);
-    if (lpPaint && lpPaint->hdc)
-        plat::release_window_dc(lpPaint->hdc);
+BOOL EndPaint(HWND hWnd, const PAINTSTRUCT *lpPaint) {
+    if (plat::paint_hook) plat::paint_hook(hWnd, false);
+    if (lpPaint && lpPaint->hdc) plat::release_window_dc(lpPaint->hdc);
     return TRUE;
 }
 
-BOOL UpdateWindow(HWND hWnd)
-{
+BOOL UpdateWindow(HWND hWnd) {
     window *w = find_window(hWnd);
-    if (!w)
-        return FALSE;
+    if (!w) return FALSE;
     if (plat::is_visible(w) && pixman_region32_not_empty(&w->update))
         SendMessageW(hWnd, WM_PAINT, 0, 0);
     return TRUE;
 }
 
-HDC GetDC(HWND hWnd)
-{
+HDC GetDC(HWND hWnd) {
     if (!hWnd) {
         HDC dc = plat::create_surface_dc(plat::screen(), 0, 0, nullptr);
-        if (dc)
-            plat::open_dcs[dc] = {0, 0, plat::screen_width(), plat::screen_height()};
+        if (dc) plat::open_dcs[dc] = {0, 0, plat::screen_width(), plat::screen_height()};
         return dc;
     }
     window *w = find_window(hWnd);
     return w ? plat::make_window_dc(w, nullptr) : nullptr;
 }
 
-int ReleaseDC(HWND hWnd, HDC hDC)
-{
-    if (!plat::open_dcs.count(hDC))
-        return 0;
+int ReleaseDC(HWND hWnd, HDC hDC) {
+    if (!plat::open_dcs.count(hDC)) return 0;
     plat::release_window_dc(hDC);
     return 1;
 }

@@ -26,10 +26,8 @@ std::vector<std::function<void()>> idle_callbacks;
 bool have_peeked_input = false;
 MSG peeked_input;
 
-bool run_idle_callbacks()
-{
-    if (idle_callbacks.empty())
-        return false;
+bool run_idle_callbacks() {
+    if (idle_callbacks.empty()) return false;
     std::vector<std::function<void()>> now;
     now.swap(idle_callbacks);
     for (auto &fn : now)
@@ -37,8 +35,7 @@ bool run_idle_callbacks()
     return true;
 }
 
-bool take_message(MSG *msg, bool remove)
-{
+bool take_message(MSG *msg, bool remove) {
     for (;;) {
         while (!posted.empty()) {
             MSG m = posted.front();
@@ -46,8 +43,7 @@ bool take_message(MSG *msg, bool remove)
                 posted.pop_front(); // its window is gone
                 continue;
             }
-            if (remove)
-                posted.pop_front();
+            if (remove) posted.pop_front();
             *msg = m;
             return true;
         }
@@ -56,22 +52,18 @@ bool take_message(MSG *msg, bool remove)
             msg->message = WM_QUIT;
             msg->wParam = (WPARAM)quit_code;
             msg->time = (DWORD)now_ms();
-            if (remove)
-                quit_posted = false;
+            if (remove) quit_posted = false;
             return true;
         }
         if (have_peeked_input) {
             *msg = peeked_input;
-            if (remove)
-                have_peeked_input = false;
+            if (remove) have_peeked_input = false;
             return true;
         }
         if (input_pending()) {
             MSG m;
-            if (!take_input(&m))
-                continue;
-            if (m.message == WM_NULL && !m.hwnd)
-                continue; // a device action ran; look again
+            if (!take_input(&m)) continue;
+            if (m.message == WM_NULL && !m.hwnd) continue; // a device action ran; look again
             if (!remove) {
                 peeked_input = m;
                 have_peeked_input = true;
@@ -90,66 +82,64 @@ bool take_message(MSG *msg, bool remove)
     }
 }
 
-char16_t char_of_key(unsigned vk, bool shift)
-{
-    if (vk >= '0' && vk <= '9')
-        return (char16_t)vk;
-    if (vk >= 'A' && vk <= 'Z')
-        return (char16_t)(shift ? vk : vk + 32);
+char16_t char_of_key(unsigned vk, bool shift) {
+    if (vk >= '0' && vk <= '9') return (char16_t)vk;
+    if (vk >= 'A' && vk <= 'Z') return (char16_t)(shift ? vk : vk + 32);
     switch (vk) {
-    case VK_BACK: return 8;
-    case VK_SPACE: return u' ';
-    case VK_RETURN: return 13;
-    case VK_OEM_PERIOD: return u'.';
-    case VK_OEM_MINUS: return u'-';
-    default: return 0;
+    case VK_BACK:
+        return 8;
+    case VK_SPACE:
+        return u' ';
+    case VK_RETURN:
+        return 13;
+    case VK_OEM_PERIOD:
+        return u'.';
+    case VK_OEM_MINUS:
+        return u'-';
+    default:
+        return 0;
     }
 }
 } // namespace
 
-void forget_window_messages(HWND hwnd)
-{
+void forget_window_messages(HWND hwnd) {
     for (auto it = posted.begin(); it != posted.end();)
         it = it->hwnd == hwnd ? posted.erase(it) : it + 1;
-    if (have_peeked_input && peeked_input.hwnd == hwnd)
-        have_peeked_input = false;
+    if (have_peeked_input && peeked_input.hwnd == hwnd) have_peeked_input = false;
 }
 
-void on_idle(std::function<void()> fn) { idle_callbacks.push_back(std::move(fn)); }
+void on_idle(std::function<void()> fn) {
+    idle_callbacks.push_back(std::move(fn));
+}
 
-void request_loop_stop() { stop_requested = true; }
+void request_loop_stop() {
+    stop_requested = true;
+}
 
-void post_to_top_level_windows(UINT message, WPARAM wParam, LPARAM lParam)
-{
+void post_to_top_level_windows(UINT message, WPARAM wParam, LPARAM lParam) {
     for (HWND h : top_level_windows())
         PostMessageW(h, message, wParam, lParam);
 }
 
-void run_until_idle()
-{
+void run_until_idle() {
     MSG msg;
     for (;;) {
-        if (dispatch_depth == 0)
-            free_destroyed_windows();
+        if (dispatch_depth == 0) free_destroyed_windows();
         while (take_message(&msg, true)) {
-            if (msg.message == WM_QUIT)
-                continue;
+            if (msg.message == WM_QUIT) continue;
             TranslateMessage(&msg);
             DispatchMessageW(&msg);
         }
-        if (!run_idle_callbacks())
-            break;
+        if (!run_idle_callbacks()) break;
     }
     present_damage();
 }
 
 } // namespace plat
 
-LRESULT SendMessageW(HWND hWnd, UINT Msg, WPARAM wParam, LPARAM lParam)
-{
+LRESULT SendMessageW(HWND hWnd, UINT Msg, WPARAM wParam, LPARAM lParam) {
     plat::window *w = plat::find_window(hWnd);
-    if (!w || !w->proc)
-        return 0;
+    if (!w || !w->proc) return 0;
     WNDPROC proc = w->proc;
     ++plat::dispatch_depth;
     LRESULT r = proc(hWnd, Msg, wParam, lParam);
@@ -157,10 +147,8 @@ LRESULT SendMessageW(HWND hWnd, UINT Msg, WPARAM wParam, LPARAM lParam)
     return r;
 }
 
-BOOL PostMessageW(HWND hWnd, UINT Msg, WPARAM wParam, LPARAM lParam)
-{
-    if (hWnd && !plat::find_window(hWnd))
-        return FALSE;
+BOOL PostMessageW(HWND hWnd, UINT Msg, WPARAM wParam, LPARAM lParam) {
+    if (hWnd && !plat::find_window(hWnd)) return FALSE;
     MSG m = {};
     m.hwnd = hWnd;
     m.message = Msg;
@@ -171,24 +159,18 @@ BOOL PostMessageW(HWND hWnd, UINT Msg, WPARAM wParam, LPARAM lParam)
     return TRUE;
 }
 
-void PostQuitMessage(int nExitCode)
-{
+void PostQuitMessage(int nExitCode) {
     plat::quit_posted = true;
     plat::quit_code = nExitCode;
 }
 
-BOOL GetMessageW(LPMSG lpMsg, HWND hWnd, UINT wMsgFilterMin, UINT wMsgFilterMax)
-{
+BOOL GetMessageW(LPMSG lpMsg, HWND hWnd, UINT wMsgFilterMin, UINT wMsgFilterMax) {
     MSG scratch;
-    if (!lpMsg)
-        lpMsg = &scratch;
+    if (!lpMsg) lpMsg = &scratch;
     for (;;) {
-        if (plat::dispatch_depth == 0)
-            plat::free_destroyed_windows();
-        if (plat::take_message(lpMsg, true))
-            return lpMsg->message == WM_QUIT ? FALSE : TRUE;
-        if (plat::run_idle_callbacks())
-            continue;
+        if (plat::dispatch_depth == 0) plat::free_destroyed_windows();
+        if (plat::take_message(lpMsg, true)) return lpMsg->message == WM_QUIT ? FALSE : TRUE;
+        if (plat::run_idle_callbacks()) continue;
         plat::present_damage();
         if (plat::stop_requested) {
             plat::stop_requested = false;
@@ -200,25 +182,20 @@ BOOL GetMessageW(LPMSG lpMsg, HWND hWnd, UINT wMsgFilterMin, UINT wMsgFilterMax)
     }
 }
 
-BOOL PeekMessageW(LPMSG lpMsg, HWND hWnd, UINT wMsgFilterMin, UINT wMsgFilterMax, UINT wRemoveMsg)
-{
+BOOL PeekMessageW(LPMSG lpMsg, HWND hWnd, UINT wMsgFilterMin, UINT wMsgFilterMax, UINT wRemoveMsg) {
     MSG scratch;
-    if (!lpMsg)
-        lpMsg = &scratch;
+    if (!lpMsg) lpMsg = &scratch;
     return plat::take_message(lpMsg, (wRemoveMsg & PM_REMOVE) != 0) ? TRUE : FALSE;
 }
 
-BOOL TranslateMessage(const MSG *lpMsg)
-{
-    if (!lpMsg || lpMsg->message != WM_KEYDOWN)
-        return FALSE;
+BOOL TranslateMessage(const MSG *lpMsg) {
+    if (!lpMsg || lpMsg->message != WM_KEYDOWN) return FALSE;
     char16_t ch;
     if (plat::last_key.hwnd == lpMsg->hwnd && plat::last_key.vk == lpMsg->wParam)
         ch = plat::last_key.ch;
     else
         ch = plat::char_of_key((unsigned)lpMsg->wParam, GetKeyState(VK_SHIFT) < 0);
-    if (!ch)
-        return FALSE;
+    if (!ch) return FALSE;
     // The character is the very next message, ahead of anything posted before.
     MSG m = *lpMsg;
     m.message = WM_CHAR;
@@ -227,21 +204,19 @@ BOOL TranslateMessage(const MSG *lpMsg)
     return TRUE;
 }
 
-int TranslateAcceleratorW(HWND hWnd, HACCEL hAccTable, LPMSG lpMsg) { return 0; }
+int TranslateAcceleratorW(HWND hWnd, HACCEL hAccTable, LPMSG lpMsg) {
+    return 0;
+}
 
-LRESULT DispatchMessageW(const MSG *lpMsg)
-{
-    if (!lpMsg)
-        return 0;
+LRESULT DispatchMessageW(const MSG *lpMsg) {
+    if (!lpMsg) return 0;
     if (lpMsg->message == WM_TIMER && lpMsg->lParam) {
-        if (lpMsg->hwnd && !plat::find_window(lpMsg->hwnd))
-            return 0;
+        if (lpMsg->hwnd && !plat::find_window(lpMsg->hwnd)) return 0;
         ++plat::dispatch_depth;
         ((TIMERPROC)lpMsg->lParam)(lpMsg->hwnd, WM_TIMER, lpMsg->wParam, GetTickCount());
         --plat::dispatch_depth;
         return 0;
     }
-    if (!lpMsg->hwnd)
-        return 0;
+    if (!lpMsg->hwnd) return 0;
     return SendMessageW(lpMsg->hwnd, lpMsg->message, lpMsg->wParam, lpMsg->lParam);
 }

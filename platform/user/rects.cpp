@@ -4,29 +4,30 @@
 
 #include <algorithm>
 
-BOOL PtInRect(const RECT *lprc, POINT pt)
-{
-    return lprc && pt.x >= lprc->left && pt.x < lprc->right && pt.y >= lprc->top && pt.y < lprc->bottom;
+BOOL PtInRect(const RECT *lprc, POINT pt) {
+    return lprc && pt.x >= lprc->left && pt.x < lprc->right && pt.y >= lprc->top &&
+           pt.y < lprc->bottom;
 }
 
-BOOL SetRect(LPRECT lprc, int xLeft, int yTop, int xRight, int yBottom)
-{
-    if (!lprc)
-        return FALSE;
+BOOL SetRect(LPRECT lprc, int xLeft, int yTop, int xRight, int yBottom) {
+    if (!lprc) return FALSE;
     *lprc = {xLeft, yTop, xRight, yBottom};
     return TRUE;
 }
 
-BOOL SetRectEmpty(LPRECT lprc) { return SetRect(lprc, 0, 0, 0, 0); }
+BOOL SetRectEmpty(LPRECT lprc) {
+    return SetRect(lprc, 0, 0, 0, 0);
+}
 
-BOOL IsRectEmpty(const RECT *lprc) { return !lprc || lprc->right <= lprc->left || lprc->bottom <= lprc->top; }
+BOOL IsRectEmpty(const RECT *lprc) {
+    return !lprc || lprc->right <= lprc->left || lprc->bottom <= lprc->top;
+}
 
-BOOL IntersectRect(LPRECT lprcDst, const RECT *lprcSrc1, const RECT *lprcSrc2)
-{
-    if (!lprcDst || !lprcSrc1 || !lprcSrc2)
-        return FALSE;
+BOOL IntersectRect(LPRECT lprcDst, const RECT *lprcSrc1, const RECT *lprcSrc2) {
+    if (!lprcDst || !lprcSrc1 || !lprcSrc2) return FALSE;
     RECT r = {std::max(lprcSrc1->left, lprcSrc2->left), std::max(lprcSrc1->top, lprcSrc2->top),
-              std::min(lprcSrc1->right, lprcSrc2->right), std::min(lprcSrc1->bottom, lprcSrc2->bottom)};
+              std::min(lprcSrc1->right, lprcSrc2->right),
+              std::min(lprcSrc1->bottom, lprcSrc2->bottom)};
     if (IsRectEmpty(&r)) {
         SetRectEmpty(lprcDst);
         return FALSE;
@@ -35,10 +36,8 @@ BOOL IntersectRect(LPRECT lprcDst, const RECT *lprcSrc1, const RECT *lprcSrc2)
     return TRUE;
 }
 
-BOOL UnionRect(LPRECT lprcDst, const RECT *lprcSrc1, const RECT *lprcSrc2)
-{
-    if (!lprcDst || !lprcSrc1 || !lprcSrc2)
-        return FALSE;
+BOOL UnionRect(LPRECT lprcDst, const RECT *lprcSrc1, const RECT *lprcSrc2) {
+    if (!lprcDst || !lprcSrc1 || !lprcSrc2) return FALSE;
     bool e1 = IsRectEmpty(lprcSrc1), e2 = IsRectEmpty(lprcSrc2);
     if (e1 && e2) {
         SetRectEmpty(lprcDst);
@@ -53,14 +52,13 @@ BOOL UnionRect(LPRECT lprcDst, const RECT *lprcSrc1, const RECT *lprcSrc2)
         return TRUE;
     }
     *lprcDst = {std::min(lprcSrc1->left, lprcSrc2->left), std::min(lprcSrc1->top, lprcSrc2->top),
-                std::max(lprcSrc1->right, lprcSrc2->right), std::max(lprcSrc1->bottom, lprcSrc2->bottom)};
+                std::max(lprcSrc1->right, lprcSrc2->right),
+                std::max(lprcSrc1->bottom, lprcSrc2->bottom)};
     return TRUE;
 }
 
-BOOL OffsetRect(LPRECT lprc, int dx, int dy)
-{
-    if (!lprc)
-        return FALSE;
+BOOL OffsetRect(LPRECT lprc, int dx, int dy) {
+    if (!lprc) return FALSE;
     lprc->left += dx;
     lprc->right += dx;
     lprc->top += dy;
@@ -68,10 +66,8 @@ BOOL OffsetRect(LPRECT lprc, int dx, int dy)
     return TRUE;
 }
 
-BOOL InflateRect(LPRECT lprc, int dx, int dy)
-{
-    if (!lprc)
-        return FALSE;
+BOOL InflateRect(LPRECT lprc, int dx, int dy) {
+    if (!lprc) return FALSE;
     lprc->left -= dx;
     lprc->right += dx;
     lprc->top -= dy;
@@ -79,8 +75,7 @@ BOOL InflateRect(LPRECT lprc, int dx, int dy)
     return TRUE;
 }
 
-BOOL EqualRect(const RECT *lprc1, const RECT *lprc2)
-{
+BOOL EqualRect(const RECT *lprc1, const RECT *lprc2) {
     return lprc1 && lprc2 && lprc1->left == lprc2->left && lprc1->top == lprc2->top &&
            lprc1->right == lprc2->right && lprc1->bottom == lprc2->bottom;
 }

@@ -32,48 +32,42 @@ struct library_state {
     std::map<VibeInt32, device_state> devices;
 };
 
-library_state &lib()
-{
+library_state &lib() {
     static library_state state;
     return state;
 }
 
-device_state *find_device(VibeInt32 handle)
-{
+device_state *find_device(VibeInt32 handle) {
     auto it = lib().devices.find(handle);
     return it == lib().devices.end() ? nullptr : &it->second;
 }
 
-void trace_call(const std::string &call) { trace("vibe " + call); }
+void trace_call(const std::string &call) {
+    trace("vibe " + call);
+}
 
 } // namespace
 } // namespace plat
 
 using plat::lib;
 
-VibeStatus ImmVibeInitialize(VibeUInt32 nVersion)
-{
+VibeStatus ImmVibeInitialize(VibeUInt32 nVersion) {
     plat::trace_call("ImmVibeInitialize " + std::to_string(nVersion));
-    if (lib().initialised)
-        return VIBE_E_ALREADY_INITIALIZED;
+    if (lib().initialised) return VIBE_E_ALREADY_INITIALIZED;
     lib() = plat::library_state();
     lib().initialised = true;
     return VIBE_S_SUCCESS;
 }
 
-VibeStatus ImmVibeTerminate(void)
-{
+VibeStatus ImmVibeTerminate(void) {
     plat::trace_call("ImmVibeTerminate");
-    if (!lib().initialised)
-        return VIBE_E_NOT_INITIALIZED;
-    if (!lib().devices.empty())
-        plat::current_host().vibrate(0, 0);
+    if (!lib().initialised) return VIBE_E_NOT_INITIALIZED;
+    if (!lib().devices.empty()) plat::current_host().vibrate(0, 0);
     lib() = plat::library_state();
     return VIBE_S_SUCCESS;
 }
 
-VibeStatus ImmVibeOpenDevice(VibeInt32 nDeviceIndex, VibeInt32 *phDeviceHandle)
-{
+VibeStatus ImmVibeOpenDevice(VibeInt32 nDeviceIndex, VibeInt32 *phDeviceHandle) {
     std::string call = "ImmVibeOpenDevice " + std::to_string(nDeviceIndex);
     VibeStatus status = VIBE_S_SUCCESS;
     if (!lib().initialised)
@@ -90,36 +84,28 @@ VibeStatus ImmVibeOpenDevice(VibeInt32 nDeviceIndex, VibeInt32 *phDeviceHandle)
     return status;
 }
 
-VibeStatus ImmVibeCloseDevice(VibeInt32 hDeviceHandle)
-{
+VibeStatus ImmVibeCloseDevice(VibeInt32 hDeviceHandle) {
     plat::trace_call("ImmVibeCloseDevice " + std::to_string(hDeviceHandle));
-    if (!lib().initialised)
-        return VIBE_E_NOT_INITIALIZED;
-    if (!plat::find_device(hDeviceHandle))
-        return VIBE_E_INVALID_ARGUMENT;
+    if (!lib().initialised) return VIBE_E_NOT_INITIALIZED;
+    if (!plat::find_device(hDeviceHandle)) return VIBE_E_INVALID_ARGUMENT;
     lib().devices.erase(hDeviceHandle);
     return VIBE_S_SUCCESS;
 }
 
 VibeStatus ImmVibeSetDevicePropertyInt32(VibeInt32 hDeviceHandle, VibeInt32 nDevPropType,
-                                         VibeInt32 nDevPropValue)
-{
+                                         VibeInt32 nDevPropValue) {
     plat::trace_call("ImmVibeSetDevicePropertyInt32 " + std::to_string(hDeviceHandle) + " " +
                      std::to_string(nDevPropType) + " " + std::to_string(nDevPropValue));
-    if (!lib().initialised)
-        return VIBE_E_NOT_INITIALIZED;
+    if (!lib().initialised) return VIBE_E_NOT_INITIALIZED;
     plat::device_state *dev = plat::find_device(hDeviceHandle);
-    if (!dev)
-        return VIBE_E_INVALID_ARGUMENT;
+    if (!dev) return VIBE_E_INVALID_ARGUMENT;
     switch (nDevPropType) {
     case VIBE_DEVPROPTYPE_PRIORITY:
-        if (nDevPropValue < 0 || nDevPropValue > plat::priority_max)
-            return VIBE_E_INVALID_ARGUMENT;
+        if (nDevPropValue < 0 || nDevPropValue > plat::priority_max) return VIBE_E_INVALID_ARGUMENT;
         dev->priority = nDevPropValue;
         return VIBE_S_SUCCESS;
     case VIBE_DEVPROPTYPE_MASTERSTRENGTH:
-        if (nDevPropValue < 0 || nDevPropValue > plat::strength_max)
-            return VIBE_E_INVALID_ARGUMENT;
+        if (nDevPropValue < 0 || nDevPropValue > plat::strength_max) return VIBE_E_INVALID_ARGUMENT;
         dev->strength = nDevPropValue;
         return VIBE_S_SUCCESS;
     default:
@@ -127,27 +113,23 @@ VibeStatus ImmVibeSetDevicePropertyInt32(VibeInt32 hDeviceHandle, VibeInt32 nDev
     }
 }
 
-VibeStatus ImmVibeStopAllPlayingEffects(VibeInt32 hDeviceHandle)
-{
+VibeStatus ImmVibeStopAllPlayingEffects(VibeInt32 hDeviceHandle) {
     plat::trace_call("ImmVibeStopAllPlayingEffects " + std::to_string(hDeviceHandle));
-    if (!lib().initialised)
-        return VIBE_E_NOT_INITIALIZED;
-    if (!plat::find_device(hDeviceHandle))
-        return VIBE_E_INVALID_ARGUMENT;
+    if (!lib().initialised) return VIBE_E_NOT_INITIALIZED;
+    if (!plat::find_device(hDeviceHandle)) return VIBE_E_INVALID_ARGUMENT;
     plat::current_host().vibrate(0, 0);
     return VIBE_S_SUCCESS;
 }
 
 VibeStatus ImmVibePlayIVTEffect(VibeInt32 hDeviceHandle, const VibeUInt8 *pIVT,
-                                VibeInt32 nEffectIndex, VibeInt32 *phEffectHandle)
-{
+                                VibeInt32 nEffectIndex, VibeInt32 *phEffectHandle) {
     plat::ivt_header header;
     bool header_ok = plat::ivt_read_header(pIVT, &header);
-    std::string block = !pIVT ? "null"
+    std::string block = !pIVT       ? "null"
                         : header_ok ? plat::hex_bytes(pIVT, header.covered_size())
                                     : plat::hex_bytes(pIVT, 8);
-    std::string call = "ImmVibePlayIVTEffect " + std::to_string(hDeviceHandle) + " " + block +
-                       " " + std::to_string(nEffectIndex);
+    std::string call = "ImmVibePlayIVTEffect " + std::to_string(hDeviceHandle) + " " + block + " " +
+                       std::to_string(nEffectIndex);
 
     VibeStatus status = VIBE_S_SUCCESS;
     plat::device_state *dev = nullptr;

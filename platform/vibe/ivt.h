@@ -11,10 +11,10 @@ namespace plat {
 constexpr uint32_t ivt_max_size = 4096;
 
 struct ivt_header {
-    uint16_t version;       // 1
-    uint16_t effect_count;  // at least 1
-    uint16_t effects_size;  // bytes after the header: effect offsets, then effect data
-    uint16_t names_size;    // bytes after those: name offsets, then names
+    uint16_t version;      // 1
+    uint16_t effect_count; // at least 1
+    uint16_t effects_size; // bytes after the header: effect offsets, then effect data
+    uint16_t names_size;   // bytes after those: name offsets, then names
     uint32_t covered_size() const { return 8u + effects_size + names_size; }
 };
 

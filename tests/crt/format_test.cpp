@@ -7,8 +7,7 @@
 
 namespace {
 
-std::string narrow(const WCHAR *s)
-{
+std::string narrow(const WCHAR *s) {
     std::string r;
     for (; *s; s++)
         r += *s < 0x80 ? (char)*s : '?';
@@ -45,8 +44,7 @@ const DoubleCase kDoubleCases[] = {
     {u"%f", 1.0 / 0.0, "inf"},
 };
 
-TEST(WsprintfW, FormatsDoublesLikePrintf)
-{
+TEST(WsprintfW, FormatsDoublesLikePrintf) {
     for (const DoubleCase &c : kDoubleCases) {
         WCHAR buf[1024];
         int n = wsprintfW(buf, c.fmt, c.value);
@@ -76,13 +74,12 @@ const IntCase kIntCases[] = {
     {u"% d", 5, " 5"},
     {u"%#x", 255, "0xff"},
     {u"%08X", 0xBEEF, "0000BEEF"},
-    {u"%hd", 70000, "4464"},        // cut to 16 bits
+    {u"%hd", 70000, "4464"}, // cut to 16 bits
     {u"%hu", 65537, "1"},
     {u"%hhd", 200, "-56"},
 };
 
-TEST(WsprintfW, FormatsIntegers)
-{
+TEST(WsprintfW, FormatsIntegers) {
     for (const IntCase &c : kIntCases) {
         WCHAR buf[1024];
         wsprintfW(buf, c.fmt, (int)c.value);
@@ -90,8 +87,7 @@ TEST(WsprintfW, FormatsIntegers)
     }
 }
 
-TEST(WsprintfW, LongModifierIsThirtyTwoBits)
-{
+TEST(WsprintfW, LongModifierIsThirtyTwoBits) {
     // The device's long is 32 bits: an HRESULT printed with %lx has eight digits, and a
     // negative one with %ld stays negative.
     WCHAR buf[1024];
@@ -104,8 +100,7 @@ TEST(WsprintfW, LongModifierIsThirtyTwoBits)
     EXPECT_EQ(narrow(buf), "-1234567890123 123456789abc 5");
 }
 
-TEST(WsprintfW, FormatsTextAndCharacters)
-{
+TEST(WsprintfW, FormatsTextAndCharacters) {
     struct TextCase {
         const WCHAR *fmt;
         const WCHAR *arg;
@@ -132,17 +127,16 @@ TEST(WsprintfW, FormatsTextAndCharacters)
     EXPECT_EQ(std::u16string(buf), u"A\u00e9  z|narrow");
 }
 
-TEST(WsprintfW, StarWidthAndPrecision)
-{
+TEST(WsprintfW, StarWidthAndPrecision) {
     WCHAR buf[1024];
     wsprintfW(buf, u"[%*d][%-*d][%.*f][%*.*s]", 4, 7, 3, 1, 2, 3.14159, 5, 2, u"xyz");
     EXPECT_EQ(narrow(buf), "[   7][1  ][3.14][   xy]");
-    wsprintfW(buf, u"[%*d][%.*f]", -3, 1, -1, 0.5); // negative width: left; negative precision: none
+    wsprintfW(buf, u"[%*d][%.*f]", -3, 1, -1,
+              0.5); // negative width: left; negative precision: none
     EXPECT_EQ(narrow(buf), "[1  ][0.500000]");
 }
 
-TEST(WsprintfW, PercentUnknownAndUnfinishedConversions)
-{
+TEST(WsprintfW, PercentUnknownAndUnfinishedConversions) {
     WCHAR buf[1024];
     EXPECT_EQ(wsprintfW(buf, u"100%%"), 4);
     EXPECT_EQ(narrow(buf), "100%");
@@ -158,8 +152,7 @@ TEST(WsprintfW, PercentUnknownAndUnfinishedConversions)
     EXPECT_NE(narrow(buf).find("1234"), std::string::npos);
 }
 
-TEST(WsprintfW, OutputIsCutAt1024UnitsWithTerminator)
-{
+TEST(WsprintfW, OutputIsCutAt1024UnitsWithTerminator) {
     std::u16string longText(3000, u'x');
     WCHAR buf[1100];
     for (WCHAR &c : buf)
@@ -181,8 +174,7 @@ TEST(WsprintfW, OutputIsCutAt1024UnitsWithTerminator)
     EXPECT_EQ(n, 1022);
 }
 
-TEST(WsprintfW, FormatWideHasNoLimit)
-{
+TEST(WsprintfW, FormatWideHasNoLimit) {
     std::u16string longText(5000, u'y');
     WCHAR buf[1024];
     // wvsprintfW goes through the same engine; the engine itself is unlimited.

@@ -41,8 +41,7 @@ const WcstodCase kWcstodCases[] = {
     {u"1234567890123456789012", 1.2345678901234568e21, 22},
 };
 
-TEST(Wcstod, LongestNumericPrefix)
-{
+TEST(Wcstod, LongestNumericPrefix) {
     for (const WcstodCase &c : kWcstodCases) {
         WCHAR *end = nullptr;
         double v = wcstod(c.text, &end);
@@ -51,8 +50,7 @@ TEST(Wcstod, LongestNumericPrefix)
     }
 }
 
-TEST(Wcstod, InfinityNanAndRange)
-{
+TEST(Wcstod, InfinityNanAndRange) {
     WCHAR *end = nullptr;
     const WCHAR *inf = u"-inf!";
     EXPECT_EQ(wcstod(inf, &end), -std::numeric_limits<double>::infinity());
@@ -64,8 +62,7 @@ TEST(Wcstod, InfinityNanAndRange)
     EXPECT_EQ(wcstod(u"1e-999", nullptr), 0.0);
 }
 
-TEST(Wcstod, AnyTextIsSafe)
-{
+TEST(Wcstod, AnyTextIsSafe) {
     // Long and odd inputs: a very long digit run, every unit value, a lone surrogate.
     std::u16string digits(100000, u'9');
     WCHAR *end = nullptr;
@@ -80,8 +77,7 @@ TEST(Wcstod, AnyTextIsSafe)
     EXPECT_EQ(wcstod(nullptr, &end), 0.0);
 }
 
-TEST(Wcstol, BasesAndEnd)
-{
+TEST(Wcstol, BasesAndEnd) {
     struct Case {
         const WCHAR *text;
         int base;

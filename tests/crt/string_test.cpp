@@ -8,8 +8,7 @@
 
 namespace {
 
-TEST(WideStrings, LengthCopyConcatenate)
-{
+TEST(WideStrings, LengthCopyConcatenate) {
     WCHAR buf[32];
     EXPECT_EQ(wcslen(u""), 0u);
     EXPECT_EQ(wcslen(u"\u2113m"), 2u);
@@ -25,8 +24,7 @@ TEST(WideStrings, LengthCopyConcatenate)
     EXPECT_EQ(::wcslen(L"four"), 4u);
 }
 
-TEST(WideStrings, NcopyPadsButDoesNotTerminateWhenFull)
-{
+TEST(WideStrings, NcopyPadsButDoesNotTerminateWhenFull) {
     WCHAR buf[6];
     for (WCHAR &c : buf)
         c = u'#';
@@ -36,8 +34,7 @@ TEST(WideStrings, NcopyPadsButDoesNotTerminateWhenFull)
     EXPECT_EQ(std::u16string(buf, 6), std::u16string(u"abc\0\0#", 6));
 }
 
-TEST(WideStrings, Compare)
-{
+TEST(WideStrings, Compare) {
     struct Case {
         const WCHAR *a, *b;
         int sign;
@@ -57,8 +54,7 @@ TEST(WideStrings, Compare)
     EXPECT_LT(lstrcmpW(nullptr, u""), 0);
 }
 
-TEST(WideStrings, Search)
-{
+TEST(WideStrings, Search) {
     WCHAR text[] = u"12.5";
     EXPECT_EQ(wcschr(text, u'.'), text + 2);
     EXPECT_EQ(wcschr(text, u'x'), nullptr);

@@ -12,9 +12,9 @@
 namespace {
 
 // A PNG header is enough for the icon lookup, which reads only the width.
-std::vector<unsigned char> png_header(uint32_t width)
-{
-    std::vector<unsigned char> b = {0x89, 'P', 'N', 'G', 0x0D, 0x0A, 0x1A, 0x0A, 0, 0, 0, 13, 'I', 'H', 'D', 'R'};
+std::vector<unsigned char> png_header(uint32_t width) {
+    std::vector<unsigned char> b = {0x89, 'P', 'N', 'G', 0x0D, 0x0A, 0x1A, 0x0A,
+                                    0,    0,   0,   13,  'I',  'H',  'D',  'R'};
     for (int shift = 24; shift >= 0; shift -= 8)
         b.push_back((unsigned char)(width >> shift));
     for (int i = 0; i < 4; ++i)
@@ -36,7 +36,9 @@ extern const RESOURCEENTRY g_aResourceTable[] = {
     {nullptr, nullptr, nullptr, 0},
 };
 
-int WINAPI WinMain(HINSTANCE, HINSTANCE, LPWSTR, int) { return 0; }
+int WINAPI WinMain(HINSTANCE, HINSTANCE, LPWSTR, int) {
+    return 0;
+}
 
 namespace {
 
@@ -55,8 +57,7 @@ class test_host : public plat::host {
 
 class DeviceTest : public ::testing::Test {
   protected:
-    void SetUp() override
-    {
+    void SetUp() override {
         plat::device_options options;
         options.files_dir = TEST_FILES_DIR;
         plat::device_init(host, options);
@@ -69,8 +70,7 @@ struct DebugCase {
     std::vector<std::string> lines;
 };
 
-TEST_F(DeviceTest, DebugOutputSplitsLinesAndDropsLineEnds)
-{
+TEST_F(DeviceTest, DebugOutputSplitsLinesAndDropsLineEnds) {
     const DebugCase cases[] = {
         {u"<<<<<<<<< Back key >>>>>>>>> \r\n", {"<<<<<<<<< Back key >>>>>>>>> "}},
         {u"one\r\ntwo\r\n", {"one", "two"}},
@@ -87,14 +87,12 @@ TEST_F(DeviceTest, DebugOutputSplitsLinesAndDropsLineEnds)
     }
 }
 
-TEST_F(DeviceTest, DebugOutputFormatsItsArguments)
-{
+TEST_F(DeviceTest, DebugOutputFormatsItsArguments) {
     NKDbgPrintfW(u"%d-%s\r\n", 42, u"x");
     EXPECT_EQ(host.lines, std::vector<std::string>{"42-x"});
 }
 
-TEST_F(DeviceTest, LoadStringCopiesAtMostTheBufferLessOne)
-{
+TEST_F(DeviceTest, LoadStringCopiesAtMostTheBufferLessOne) {
     struct Case {
         int buffer;
         int result;
@@ -109,26 +107,27 @@ TEST_F(DeviceTest, LoadStringCopiesAtMostTheBufferLessOne)
     }
 }
 
-TEST_F(DeviceTest, LoadStringOfAMissingIdGivesAnEmptyText)
-{
+TEST_F(DeviceTest, LoadStringOfAMissingIdGivesAnEmptyText) {
     WCHAR buf[10] = {u'x', 0};
     EXPECT_EQ(LoadStringW(plat::program_instance(), 2, buf, 10), 0);
     EXPECT_EQ(buf[0], 0);
 }
 
-TEST_F(DeviceTest, ResourcesAreFoundByIdOrExactName)
-{
+TEST_F(DeviceTest, ResourcesAreFoundByIdOrExactName) {
     const void *data = nullptr;
     DWORD size = 0;
-    EXPECT_TRUE(plat::find_resource(plat::program_instance(), u"CEUX", u"HI_RES_AWARE", &data, &size));
+    EXPECT_TRUE(
+        plat::find_resource(plat::program_instance(), u"CEUX", u"HI_RES_AWARE", &data, &size));
     EXPECT_EQ(size, 3u);
-    EXPECT_FALSE(plat::find_resource(plat::program_instance(), u"CEUX", u"hi_res_aware", &data, &size));
-    EXPECT_FALSE(plat::find_resource(plat::program_instance(), RT_RCDATA, MAKEINTRESOURCEW(102), &data, &size));
-    EXPECT_TRUE(plat::find_resource(plat::program_instance(), RT_STRING, MAKEINTRESOURCEW(1), &data, &size));
+    EXPECT_FALSE(
+        plat::find_resource(plat::program_instance(), u"CEUX", u"hi_res_aware", &data, &size));
+    EXPECT_FALSE(plat::find_resource(plat::program_instance(), RT_RCDATA, MAKEINTRESOURCEW(102),
+                                     &data, &size));
+    EXPECT_TRUE(plat::find_resource(plat::program_instance(), RT_STRING, MAKEINTRESOURCEW(1), &data,
+                                    &size));
 }
 
-TEST_F(DeviceTest, LoadIconGivesTheLargestImageAndOneSharedHandle)
-{
+TEST_F(DeviceTest, LoadIconGivesTheLargestImageAndOneSharedHandle) {
     HICON icon = LoadIconW(plat::program_instance(), MAKEINTRESOURCEW(101));
     ASSERT_NE(icon, nullptr);
     EXPECT_EQ(LoadIconW(plat::program_instance(), MAKEINTRESOURCEW(101)), icon);
@@ -139,25 +138,27 @@ TEST_F(DeviceTest, LoadIconGivesTheLargestImageAndOneSharedHandle)
     EXPECT_EQ(LoadIconW(plat::program_instance(), MAKEINTRESOURCEW(102)), nullptr);
 }
 
-TEST_F(DeviceTest, NoAcceleratorTableExists)
-{
+TEST_F(DeviceTest, NoAcceleratorTableExists) {
     EXPECT_EQ(LoadAcceleratorsW(plat::program_instance(), MAKEINTRESOURCEW(2)), nullptr);
 }
 
-TEST_F(DeviceTest, DisplaySettingsAnswerTheOrientation)
-{
+TEST_F(DeviceTest, DisplaySettingsAnswerTheOrientation) {
     struct Case {
         int degrees;
         DWORD dmdo;
         int cx, cy;
-    } cases[] = {{0, DMDO_0, 240, 400}, {90, DMDO_90, 400, 240}, {180, DMDO_180, 240, 400}, {270, DMDO_270, 400, 240}};
+    } cases[] = {{0, DMDO_0, 240, 400},
+                 {90, DMDO_90, 400, 240},
+                 {180, DMDO_180, 240, 400},
+                 {270, DMDO_270, 400, 240}};
     for (const Case &c : cases) {
         plat::set_screen_rotation(c.degrees);
         DEVMODEW dm = {};
         dm.dmSize = sizeof dm;
         dm.dmFields = DM_DISPLAYORIENTATION;
         dm.dmDisplayOrientation = 99;
-        EXPECT_EQ(ChangeDisplaySettingsEx(nullptr, &dm, nullptr, CDS_TEST, nullptr), DISP_CHANGE_SUCCESSFUL);
+        EXPECT_EQ(ChangeDisplaySettingsEx(nullptr, &dm, nullptr, CDS_TEST, nullptr),
+                  DISP_CHANGE_SUCCESSFUL);
         EXPECT_EQ(dm.dmDisplayOrientation, c.dmdo) << c.degrees;
         EXPECT_EQ(GetSystemMetrics(SM_CXSCREEN), c.cx) << c.degrees;
         EXPECT_EQ(GetSystemMetrics(SM_CYSCREEN), c.cy) << c.degrees;
@@ -165,8 +166,7 @@ TEST_F(DeviceTest, DisplaySettingsAnswerTheOrientation)
     }
 }
 
-TEST_F(DeviceTest, TurningTheScreenGivesABlackSurfaceOfTheNewSize)
-{
+TEST_F(DeviceTest, TurningTheScreenGivesABlackSurfaceOfTheNewSize) {
     plat::set_screen_rotation(90);
     pixman_image_t *s = plat::screen();
     EXPECT_EQ(pixman_image_get_width(s), 400);
@@ -176,14 +176,14 @@ TEST_F(DeviceTest, TurningTheScreenGivesABlackSurfaceOfTheNewSize)
     EXPECT_TRUE(plat::has_damage());
 }
 
-TEST_F(DeviceTest, DeviceFilesMapToTheFilesFolderAndScriptOverrides)
-{
+TEST_F(DeviceTest, DeviceFilesMapToTheFilesFolderAndScriptOverrides) {
     mkdir(TEST_FILES_DIR, 0755);
     mkdir(TEST_FILES_DIR "/Windows", 0755);
     std::ofstream(TEST_FILES_DIR "/Windows/unit_length.png") << "x";
     std::ofstream(TEST_FILES_DIR "/other.png") << "y";
     const std::string base = TEST_FILES_DIR;
-    EXPECT_EQ(plat::device_file_path(u"\\Windows\\unit_length.png"), base + "/Windows/unit_length.png");
+    EXPECT_EQ(plat::device_file_path(u"\\Windows\\unit_length.png"),
+              base + "/Windows/unit_length.png");
     EXPECT_EQ(plat::device_file_path(u"\\Windows\\UNIT_LENGTH.png"), "");
     EXPECT_EQ(plat::device_file_path(u"\\Windows\\missing.png"), "");
     EXPECT_EQ(plat::device_file_path(u"\\Windows\\..\\..\\etc\\passwd"), "");
@@ -195,12 +195,13 @@ TEST_F(DeviceTest, DeviceFilesMapToTheFilesFolderAndScriptOverrides)
     EXPECT_EQ(plat::device_file_path(u"\\Windows\\unit_length.png"), "");
 }
 
-TEST(TextConversion, Utf8RoundTripsAndReplacesBrokenInput)
-{
+TEST(TextConversion, Utf8RoundTripsAndReplacesBrokenInput) {
     const std::u16string samples[] = {u"", u"abc", u"\u2113", u"\U0001F600", u"m\u00b2"};
     for (const auto &s : samples)
         EXPECT_EQ(plat::to_utf16(plat::to_utf8(s)), s);
-    EXPECT_EQ(plat::to_utf16("a\xff" "b"), u"a\uFFFDb");
+    EXPECT_EQ(plat::to_utf16("a\xff"
+                             "b"),
+              u"a\uFFFDb");
     EXPECT_EQ(plat::to_utf16("\xe2\x84"), u"\uFFFD\uFFFD");
     EXPECT_EQ(plat::quoted("say \"hi\" \\ ok"), "\"say \\\"hi\\\" \\\\ ok\"");
 }

@@ -8,20 +8,20 @@
 #include <pixman.h>
 
 extern const RESOURCEENTRY g_aResourceTable[] = {{nullptr, nullptr, nullptr, 0}};
-int WINAPI WinMain(HINSTANCE, HINSTANCE, LPWSTR, int) { return 0; }
+int WINAPI WinMain(HINSTANCE, HINSTANCE, LPWSTR, int) {
+    return 0;
+}
 
 std::vector<Notification> g_notifications;
 COLORREF g_crText = RGB(100, 200, 200);
 COLORREF g_crBack = RGB(50, 50, 50);
 HBRUSH g_hbrEdit = nullptr;
 
-namespace
-{
+namespace {
 
 const int kEditId = 105;
 
-class VirtualHost : public plat::host
-{
+class VirtualHost : public plat::host {
   public:
     const char *name() const override { return "test"; }
     uint64_t now_ms() override { return m_clock; }
@@ -36,26 +36,21 @@ class VirtualHost : public plat::host
 VirtualHost g_host;
 bool g_bStarted = false;
 
-LRESULT CALLBACK ParentProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam)
-{
-    switch (msg)
-    {
+LRESULT CALLBACK ParentProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
+    switch (msg) {
     case WM_COMMAND:
-        if (LOWORD(wParam) == kEditId)
-        {
+        if (LOWORD(wParam) == kEditId) {
             WCHAR sz[64] = {};
             GetWindowTextW((HWND)lParam, sz, 64);
             g_notifications.push_back({HIWORD(wParam), Utf8(sz)});
         }
         return 0;
     case WM_CTLCOLOREDIT:
-        if (!g_hbrEdit)
-            return 0;
+        if (!g_hbrEdit) return 0;
         SetTextColor((HDC)wParam, g_crText);
         SetBkColor((HDC)wParam, g_crBack);
         return (LRESULT)g_hbrEdit;
-    case WM_PAINT:
-    {
+    case WM_PAINT: {
         PAINTSTRUCT ps;
         HDC hdc = BeginPaint(hwnd, &ps);
         FillRect(hdc, &ps.rcPaint, (HBRUSH)GetStockObject(BLACK_BRUSH));
@@ -67,32 +62,33 @@ LRESULT CALLBACK ParentProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam)
     }
 }
 
-unsigned KeyOf(char c)
-{
-    if (c >= '0' && c <= '9')
-        return (unsigned)c;
-    if (c >= 'a' && c <= 'z')
-        return (unsigned)(c - 32);
-    if (c >= 'A' && c <= 'Z')
-        return (unsigned)c;
-    switch (c)
-    {
-    case '.': return VK_OEM_PERIOD;
-    case '-': return VK_OEM_MINUS;
-    case ' ': return VK_SPACE;
-    default: return 0;
+unsigned KeyOf(char c) {
+    if (c >= '0' && c <= '9') return (unsigned)c;
+    if (c >= 'a' && c <= 'z') return (unsigned)(c - 32);
+    if (c >= 'A' && c <= 'Z') return (unsigned)c;
+    switch (c) {
+    case '.':
+        return VK_OEM_PERIOD;
+    case '-':
+        return VK_OEM_MINUS;
+    case ' ':
+        return VK_SPACE;
+    default:
+        return 0;
     }
 }
 
 } // namespace
 
-std::string Utf8(const std::u16string &s) { return plat::to_utf8(s); }
-std::u16string Utf16(const std::string &s) { return plat::to_utf16(s); }
+std::string Utf8(const std::u16string &s) {
+    return plat::to_utf8(s);
+}
+std::u16string Utf16(const std::string &s) {
+    return plat::to_utf16(s);
+}
 
-void EditTest::SetUp()
-{
-    if (!g_bStarted)
-    {
+void EditTest::SetUp() {
+    if (!g_bStarted) {
         plat::device_options options;
         plat::device_start(g_host, options);
         WNDCLASSW wc = {};
@@ -104,9 +100,9 @@ void EditTest::SetUp()
     g_notifications.clear();
     g_hbrEdit = CreateSolidBrush(g_crBack);
     RECT rcWork = plat::work_area();
-    m_hwndParent = CreateWindowExW(0, u"EditTestParent", u"Parent", WS_VISIBLE, rcWork.left, rcWork.top,
-                                   rcWork.right - rcWork.left, rcWork.bottom - rcWork.top, nullptr, nullptr,
-                                   nullptr, nullptr);
+    m_hwndParent = CreateWindowExW(0, u"EditTestParent", u"Parent", WS_VISIBLE, rcWork.left,
+                                   rcWork.top, rcWork.right - rcWork.left,
+                                   rcWork.bottom - rcWork.top, nullptr, nullptr, nullptr, nullptr);
     LOGFONTW lf = {};
     lf.lfHeight = 25;
     lf.lfWeight = FW_NORMAL;
@@ -115,22 +111,19 @@ void EditTest::SetUp()
     m_hFont = CreateFontIndirectW(&lf);
 }
 
-void EditTest::TearDown()
-{
-    if (m_hwndParent)
-        DestroyWindow(m_hwndParent);
+void EditTest::TearDown() {
+    if (m_hwndParent) DestroyWindow(m_hwndParent);
     Idle();
     DeleteObject(m_hFont);
     DeleteObject(g_hbrEdit);
     g_hbrEdit = nullptr;
 }
 
-HWND EditTest::CreateEdit(DWORD style, int limit)
-{
-    m_hwndEdit = CreateWindowExW(0, u"edit", nullptr, WS_CHILD | WS_VISIBLE | WS_BORDER | style, 10, 10, 140, 34,
-                                 m_hwndParent, (HMENU)(INT_PTR)kEditId, nullptr, nullptr);
-    if (limit)
-        SendMessageW(m_hwndEdit, EM_LIMITTEXT, (WPARAM)limit, 0);
+HWND EditTest::CreateEdit(DWORD style, int limit) {
+    m_hwndEdit =
+        CreateWindowExW(0, u"edit", nullptr, WS_CHILD | WS_VISIBLE | WS_BORDER | style, 10, 10, 140,
+                        34, m_hwndParent, (HMENU)(INT_PTR)kEditId, nullptr, nullptr);
+    if (limit) SendMessageW(m_hwndEdit, EM_LIMITTEXT, (WPARAM)limit, 0);
     SendMessageW(m_hwndEdit, WM_SETFONT, (WPARAM)m_hFont, FALSE);
     SetFocus(m_hwndEdit);
     Idle();
@@ -138,56 +131,70 @@ HWND EditTest::CreateEdit(DWORD style, int limit)
     return m_hwndEdit;
 }
 
-void EditTest::Type(const std::string &keys)
-{
-    for (char c : keys)
-    {
-        switch (c)
-        {
-        case '\b': plat::input_key(VK_BACK, 8); break;
-        case '<': plat::input_key(VK_HOME, 0); break;
-        case '>': plat::input_key(VK_END, 0); break;
-        case '{': plat::input_key(VK_LEFT, 0); break;
-        case '}': plat::input_key(VK_RIGHT, 0); break;
-        case '~': plat::input_key(VK_DELETE, 0); break;
-        case '^': plat::input_key('V', 22, true); break;
-        case '|': plat::input_key('V', u'v', true); break;
-        default: plat::input_key(KeyOf(c), (char16_t)c, false, c >= 'A' && c <= 'Z'); break;
+void EditTest::Type(const std::string &keys) {
+    for (char c : keys) {
+        switch (c) {
+        case '\b':
+            plat::input_key(VK_BACK, 8);
+            break;
+        case '<':
+            plat::input_key(VK_HOME, 0);
+            break;
+        case '>':
+            plat::input_key(VK_END, 0);
+            break;
+        case '{':
+            plat::input_key(VK_LEFT, 0);
+            break;
+        case '}':
+            plat::input_key(VK_RIGHT, 0);
+            break;
+        case '~':
+            plat::input_key(VK_DELETE, 0);
+            break;
+        case '^':
+            plat::input_key('V', 22, true);
+            break;
+        case '|':
+            plat::input_key('V', u'v', true);
+            break;
+        default:
+            plat::input_key(KeyOf(c), (char16_t)c, false, c >= 'A' && c <= 'Z');
+            break;
         }
         Idle();
     }
 }
 
-void EditTest::Idle() { plat::device_run_until_idle(); }
+void EditTest::Idle() {
+    plat::device_run_until_idle();
+}
 
-void EditTest::Advance(int ms)
-{
-    for (int i = 0; i < ms; i++)
-    {
+void EditTest::Advance(int ms) {
+    for (int i = 0; i < ms; i++) {
         g_host.m_clock++;
         Idle();
     }
 }
 
-std::string EditTest::Text()
-{
+std::string EditTest::Text() {
     WCHAR sz[128] = {};
     GetWindowTextW(m_hwndEdit, sz, 128);
     return Utf8(sz);
 }
 
-DWORD EditTest::Selection() { return (DWORD)SendMessageW(m_hwndEdit, EM_GETSEL, 0, 0); }
+DWORD EditTest::Selection() {
+    return (DWORD)SendMessageW(m_hwndEdit, EM_GETSEL, 0, 0);
+}
 
-std::vector<WORD> EditTest::Codes()
-{
+std::vector<WORD> EditTest::Codes() {
     std::vector<WORD> codes;
     for (const Notification &n : g_notifications)
         codes.push_back(n.code);
     return codes;
 }
 
-uint32_t EditTest::Pixel(int x, int y)
-{
+uint32_t EditTest::Pixel(int x, int y) {
     POINT pt = {x, y};
     ClientToScreen(m_hwndEdit, &pt);
     pixman_image_t *screen = plat::screen();

@@ -14,14 +14,12 @@
 
 // What the parent saw of one WM_COMMAND from the control: the notification and the
 // control's text at that moment.
-struct Notification
-{
+struct Notification {
     WORD code;
     std::string text;
 };
 
-class EditTest : public ::testing::Test
-{
+class EditTest : public ::testing::Test {
   protected:
     void SetUp() override;
     void TearDown() override;

@@ -5,11 +5,9 @@
 
 #include <ostream>
 
-namespace
-{
+namespace {
 
-struct KeyCase
-{
+struct KeyCase {
     const char *name;
     DWORD style;
     int limit;             // 0: the default
@@ -21,7 +19,9 @@ struct KeyCase
 };
 
 // Names the case in test listings instead of dumping its bytes.
-void PrintTo(const KeyCase &c, std::ostream *os) { *os << c.name; }
+void PrintTo(const KeyCase &c, std::ostream *os) {
+    *os << c.name;
+}
 
 const KeyCase kKeyCases[] = {
     {"digits", ES_NUMBER, 0, "", "", "123", "123", 3},
@@ -51,16 +51,12 @@ const KeyCase kKeyCases[] = {
     {"empty clipboard", ES_NUMBER, 0, "", "", "1^", "1", 1},
 };
 
-class EditKeysTest : public EditTest, public ::testing::WithParamInterface<KeyCase>
-{
-};
+class EditKeysTest : public EditTest, public ::testing::WithParamInterface<KeyCase> {};
 
-TEST_P(EditKeysTest, KeysGiveTextAndCaret)
-{
+TEST_P(EditKeysTest, KeysGiveTextAndCaret) {
     const KeyCase &c = GetParam();
     CreateEdit(c.style, c.limit);
-    if (*c.initial)
-        SetWindowTextW(m_hwndEdit, Utf16(c.initial).c_str());
+    if (*c.initial) SetWindowTextW(m_hwndEdit, Utf16(c.initial).c_str());
     plat::set_clipboard_text(Utf16(c.clipboard));
     Type(c.keys);
     EXPECT_EQ(Text(), c.text);
@@ -75,8 +71,7 @@ INSTANTIATE_TEST_SUITE_P(Table, EditKeysTest, ::testing::ValuesIn(kKeyCases),
                              return name;
                          });
 
-struct SelCase
-{
+struct SelCase {
     const char *name;
     LPARAM start, end;
     int selStart, selEnd;
@@ -93,10 +88,8 @@ const SelCase kSelCases[] = {
     {"caret only", 2, 2, 2, 2},
 };
 
-TEST_F(EditTest, SetSelClampsAndOrders)
-{
-    for (const SelCase &c : kSelCases)
-    {
+TEST_F(EditTest, SetSelClampsAndOrders) {
+    for (const SelCase &c : kSelCases) {
         SCOPED_TRACE(c.name);
         CreateEdit(ES_NUMBER);
         Type("12345");
@@ -110,8 +103,7 @@ TEST_F(EditTest, SetSelClampsAndOrders)
     }
 }
 
-struct ReplaceCase
-{
+struct ReplaceCase {
     const char *name;
     const char *clipboard;
     const char *keys;
@@ -128,10 +120,8 @@ const ReplaceCase kReplaceCases[] = {
     {"right leaves the selection at its end", "", "}", "12345", 3},
 };
 
-TEST_F(EditTest, SelectionIsReplaced)
-{
-    for (const ReplaceCase &c : kReplaceCases)
-    {
+TEST_F(EditTest, SelectionIsReplaced) {
+    for (const ReplaceCase &c : kReplaceCases) {
         SCOPED_TRACE(c.name);
         CreateEdit(ES_NUMBER);
         Type("12345");
@@ -144,8 +134,7 @@ TEST_F(EditTest, SelectionIsReplaced)
     }
 }
 
-TEST_F(EditTest, LimitCountsTheReplacedSelection)
-{
+TEST_F(EditTest, LimitCountsTheReplacedSelection) {
     CreateEdit(ES_NUMBER, 4);
     Type("1234");
     SendMessageW(m_hwndEdit, EM_SETSEL, 0, 2);
@@ -155,8 +144,7 @@ TEST_F(EditTest, LimitCountsTheReplacedSelection)
     EXPECT_EQ(SendMessageW(m_hwndEdit, EM_GETLIMITTEXT, 0, 0), 4);
 }
 
-TEST_F(EditTest, GetTextCutsToTheBuffer)
-{
+TEST_F(EditTest, GetTextCutsToTheBuffer) {
     CreateEdit(0);
     SetWindowTextW(m_hwndEdit, u"123456");
     WCHAR sz[4] = {'x', 'x', 'x', 'x'};
@@ -165,8 +153,7 @@ TEST_F(EditTest, GetTextCutsToTheBuffer)
     EXPECT_EQ(GetWindowTextLengthW(m_hwndEdit), 6);
 }
 
-TEST_F(EditTest, FontIsKept)
-{
+TEST_F(EditTest, FontIsKept) {
     CreateEdit(0);
     EXPECT_EQ((HFONT)SendMessageW(m_hwndEdit, WM_GETFONT, 0, 0), m_hFont);
 }

@@ -6,11 +6,9 @@
 
 #include <functional>
 
-namespace
-{
+namespace {
 
-struct ChangeCase
-{
+struct ChangeCase {
     const char *name;
     const char *setup; // keys typed first
     const char *clipboard;
@@ -19,34 +17,66 @@ struct ChangeCase
     const char *text; // the text the parent sees in the last EN_CHANGE
 };
 
-void Keys(HWND, const std::vector<std::pair<unsigned, char16_t>> &keys)
-{
+void Keys(HWND, const std::vector<std::pair<unsigned, char16_t>> &keys) {
     for (auto k : keys)
         plat::input_key(k.first, k.second);
     plat::device_run_until_idle();
 }
 
 const ChangeCase kChangeCases[] = {
-    {"typing", "", "", [](HWND h) { Keys(h, {{'7', u'7'}}); }, true, "127"},
-    {"backspace", "", "", [](HWND h) { Keys(h, {{VK_BACK, 8}}); }, true, "1"},
+    {"typing", "", "",
+     [](HWND h) {
+         Keys(h, {{'7', u'7'}});
+     },
+     true, "127"},
+    {"backspace", "", "",
+     [](HWND h) {
+         Keys(h, {{VK_BACK, 8}});
+     },
+     true, "1"},
     {"paste message", "", "34", [](HWND h) { SendMessageW(h, WM_PASTE, 0, 0); }, true, "1234"},
     {"ctrl+v", "", "5", [](HWND h) { SendMessageW(h, WM_CHAR, 22, 0); }, true, "125"},
     {"set text", "", "", [](HWND h) { SetWindowTextW(h, u"99"); }, true, "99"},
     {"set empty text", "", "", [](HWND h) { SetWindowTextW(h, u""); }, true, ""},
-    {"cut", "", "", [](HWND h) { SendMessageW(h, EM_SETSEL, 0, 1); SendMessageW(h, WM_CUT, 0, 0); }, true, "2"},
-    {"clear", "", "", [](HWND h) { SendMessageW(h, EM_SETSEL, 1, 2); SendMessageW(h, WM_CLEAR, 0, 0); }, true, "1"},
-    {"refused letter", "", "", [](HWND h) { Keys(h, {{'A', u'a'}}); }, false, nullptr},
-    {"caret keys", "", "", [](HWND h) { Keys(h, {{VK_LEFT, 0}, {VK_HOME, 0}, {VK_END, 0}}); }, false, nullptr},
-    {"backspace at the start", "<", "", [](HWND h) { Keys(h, {{VK_BACK, 8}}); }, false, nullptr},
+    {"cut", "", "",
+     [](HWND h) {
+         SendMessageW(h, EM_SETSEL, 0, 1);
+         SendMessageW(h, WM_CUT, 0, 0);
+     },
+     true, "2"},
+    {"clear", "", "",
+     [](HWND h) {
+         SendMessageW(h, EM_SETSEL, 1, 2);
+         SendMessageW(h, WM_CLEAR, 0, 0);
+     },
+     true, "1"},
+    {"refused letter", "", "",
+     [](HWND h) {
+         Keys(h, {{'A', u'a'}});
+     },
+     false, nullptr},
+    {"caret keys", "", "",
+     [](HWND h) {
+         Keys(h, {{VK_LEFT, 0}, {VK_HOME, 0}, {VK_END, 0}});
+     },
+     false, nullptr},
+    {"backspace at the start", "<", "",
+     [](HWND h) {
+         Keys(h, {{VK_BACK, 8}});
+     },
+     false, nullptr},
     {"selection only", "", "", [](HWND h) { SendMessageW(h, EM_SETSEL, 0, 2); }, false, nullptr},
-    {"copy", "", "", [](HWND h) { SendMessageW(h, EM_SETSEL, 0, 2); SendMessageW(h, WM_COPY, 0, 0); }, false, nullptr},
+    {"copy", "", "",
+     [](HWND h) {
+         SendMessageW(h, EM_SETSEL, 0, 2);
+         SendMessageW(h, WM_COPY, 0, 0);
+     },
+     false, nullptr},
     {"empty paste", "", "", [](HWND h) { SendMessageW(h, WM_PASTE, 0, 0); }, false, nullptr},
 };
 
-TEST_F(EditTest, EveryChangeNotifiesAtOnce)
-{
-    for (const ChangeCase &c : kChangeCases)
-    {
+TEST_F(EditTest, EveryChangeNotifiesAtOnce) {
+    for (const ChangeCase &c : kChangeCases) {
         SCOPED_TRACE(c.name);
         CreateEdit(ES_NUMBER);
         Type("12");
@@ -58,19 +88,16 @@ TEST_F(EditTest, EveryChangeNotifiesAtOnce)
         int nChanges = 0;
         std::string last;
         for (const Notification &n : g_notifications)
-            if (n.code == EN_CHANGE)
-                nChanges++, last = n.text;
+            if (n.code == EN_CHANGE) nChanges++, last = n.text;
         EXPECT_EQ(nChanges, c.changes ? 1 : 0);
-        if (c.changes)
-        {
+        if (c.changes) {
             EXPECT_EQ(last, c.text);
         }
         DestroyWindow(m_hwndEdit);
     }
 }
 
-TEST_F(EditTest, SetTextNotifiesBeforeItReturns)
-{
+TEST_F(EditTest, SetTextNotifiesBeforeItReturns) {
     CreateEdit(ES_NUMBER);
     SetWindowTextW(m_hwndEdit, u"42");
     ASSERT_FALSE(g_notifications.empty());
@@ -78,15 +105,13 @@ TEST_F(EditTest, SetTextNotifiesBeforeItReturns)
     EXPECT_EQ(g_notifications.back().text, "42");
 }
 
-TEST_F(EditTest, UpdateComesBeforeChange)
-{
+TEST_F(EditTest, UpdateComesBeforeChange) {
     CreateEdit(ES_NUMBER);
     Type("1");
     EXPECT_EQ(Codes(), (std::vector<WORD>{EN_UPDATE, EN_CHANGE}));
 }
 
-TEST_F(EditTest, TypingAtTheLimitSendsMaxText)
-{
+TEST_F(EditTest, TypingAtTheLimitSendsMaxText) {
     CreateEdit(ES_NUMBER, 2);
     Type("12");
     g_notifications.clear();
@@ -95,8 +120,7 @@ TEST_F(EditTest, TypingAtTheLimitSendsMaxText)
     EXPECT_EQ(Text(), "12");
 }
 
-TEST_F(EditTest, FocusChangesNotify)
-{
+TEST_F(EditTest, FocusChangesNotify) {
     CreateEdit(ES_NUMBER);
     SetFocus(m_hwndParent);
     SetFocus(m_hwndEdit);
@@ -105,21 +129,17 @@ TEST_F(EditTest, FocusChangesNotify)
 
 // A parent that sets the text again from its EN_CHANGE handler, as a program's character
 // rules may: the control ends with the parent's text and the caret where that leaves it.
-LRESULT CALLBACK RewritingParent(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam)
-{
-    if (msg == WM_COMMAND && HIWORD(wParam) == EN_CHANGE)
-    {
+LRESULT CALLBACK RewritingParent(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
+    if (msg == WM_COMMAND && HIWORD(wParam) == EN_CHANGE) {
         WCHAR sz[32] = {};
         GetWindowTextW((HWND)lParam, sz, 32);
-        if (sz[0] == '0' && sz[1] == '0')
-            SetWindowTextW((HWND)lParam, u"0");
+        if (sz[0] == '0' && sz[1] == '0') SetWindowTextW((HWND)lParam, u"0");
         return 0;
     }
     return DefWindowProcW(hwnd, msg, wParam, lParam);
 }
 
-TEST_F(EditTest, ParentMayChangeTheTextWhileNotified)
-{
+TEST_F(EditTest, ParentMayChangeTheTextWhileNotified) {
     CreateEdit(ES_NUMBER);
     SetWindowLongW(m_hwndParent, GWL_WNDPROC, (LONG_PTR)RewritingParent);
     Type("00");

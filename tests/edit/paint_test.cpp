@@ -4,8 +4,7 @@
 
 #include "device/device.h"
 
-namespace
-{
+namespace {
 
 const uint32_t kBack = 0x323232;
 const uint32_t kInk = 0x64C8C8; // RGB(100, 200, 200) as 0xRRGGBB
@@ -16,8 +15,7 @@ const uint32_t kWhite = 0xFFFFFF;
 const int kCaretX = 4;
 const int kMiddleY = 17;
 
-TEST_F(EditTest, PaintsWithTheParentsColours)
-{
+TEST_F(EditTest, PaintsWithTheParentsColours) {
     CreateEdit(ES_NUMBER);
     SetFocus(m_hwndParent); // no caret
     Idle();
@@ -28,8 +26,7 @@ TEST_F(EditTest, PaintsWithTheParentsColours)
     EXPECT_EQ(Pixel(1, 1), kBack) << "inside the border";
 }
 
-TEST_F(EditTest, WithoutAnAnswerItIsBlackOnWhite)
-{
+TEST_F(EditTest, WithoutAnAnswerItIsBlackOnWhite) {
     DeleteObject(g_hbrEdit);
     g_hbrEdit = nullptr;
     CreateEdit(ES_NUMBER);
@@ -38,8 +35,7 @@ TEST_F(EditTest, WithoutAnAnswerItIsBlackOnWhite)
     EXPECT_EQ(Pixel(kCaretX, kMiddleY), kBlack) << "caret in black";
 }
 
-TEST_F(EditTest, CaretBlinksInTheTextColourWhileFocused)
-{
+TEST_F(EditTest, CaretBlinksInTheTextColourWhileFocused) {
     CreateEdit(ES_NUMBER);
     Idle();
     EXPECT_EQ(Pixel(kCaretX, kMiddleY), kInk);
@@ -55,8 +51,7 @@ TEST_F(EditTest, CaretBlinksInTheTextColourWhileFocused)
     EXPECT_EQ(Pixel(kCaretX, kMiddleY), kBack);
 }
 
-TEST_F(EditTest, TypedTextIsDrawnInTheTextColour)
-{
+TEST_F(EditTest, TypedTextIsDrawnInTheTextColour) {
     CreateEdit(ES_NUMBER);
     Type("888");
     int nInk = 0;
@@ -66,14 +61,12 @@ TEST_F(EditTest, TypedTextIsDrawnInTheTextColour)
     EXPECT_GT(nInk, 20);
 }
 
-TEST_F(EditTest, LongTextScrollsToKeepTheCaretVisible)
-{
+TEST_F(EditTest, LongTextScrollsToKeepTheCaretVisible) {
     CreateEdit(ES_NUMBER, 40);
     Type("11111111111111111111111111111111");
     // The caret at the end of the text is inside the box, left of the padding.
     bool bCaret = false;
-    for (int x = 100; x < 137; x++)
-    {
+    for (int x = 100; x < 137; x++) {
         bool bColumn = true;
         for (int y = 10; y < 24; y++)
             bColumn = bColumn && Pixel(x, y) == kInk;
@@ -83,8 +76,7 @@ TEST_F(EditTest, LongTextScrollsToKeepTheCaretVisible)
     EXPECT_EQ(Pixel(138, kMiddleY), kBack) << "nothing drawn over the padding";
 }
 
-TEST_F(EditTest, TapFocusesAndPlacesTheCaret)
-{
+TEST_F(EditTest, TapFocusesAndPlacesTheCaret) {
     CreateEdit(ES_NUMBER);
     Type("1234");
     SetFocus(m_hwndParent);
@@ -104,8 +96,7 @@ TEST_F(EditTest, TapFocusesAndPlacesTheCaret)
     EXPECT_EQ(Selection(), (DWORD)MAKELONG(4, 4)) << "right of the text: its end";
 }
 
-TEST_F(EditTest, TapBetweenCharactersPicksTheNearerBoundary)
-{
+TEST_F(EditTest, TapBetweenCharactersPicksTheNearerBoundary) {
     CreateEdit(0);
     Type("8888");
     HDC hdc = GetDC(m_hwndEdit);
@@ -116,8 +107,7 @@ TEST_F(EditTest, TapBetweenCharactersPicksTheNearerBoundary)
     SelectObject(hdc, hOld);
     ReleaseDC(m_hwndEdit, hdc);
     ASSERT_GT(one.cx, 4);
-    struct
-    {
+    struct {
         int x;
         int caret;
     } taps[] = {
@@ -125,8 +115,7 @@ TEST_F(EditTest, TapBetweenCharactersPicksTheNearerBoundary)
         {kCaretX + one.cx + 2, 1},
         {kCaretX + two.cx - 1, 2},
     };
-    for (auto t : taps)
-    {
+    for (auto t : taps) {
         POINT pt = {t.x, kMiddleY};
         ClientToScreen(m_hwndEdit, &pt);
         plat::input_stylus_down(pt.x, pt.y);

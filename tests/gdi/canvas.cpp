@@ -9,7 +9,8 @@ const unsigned char kBitmap3x2[] = {
     0x00, 0xc1, 0x5c, 0x22, 0x72, 0x1a, 0x46, 0x36, 0x6e, 0x01, 0x51, 0x00, 0x33, 0x59, 0x04, 0xc0,
     0x5c, 0x9b, 0xe1, 0x8c, 0x00, 0x00, 0x00, 0x00, 0x49, 0x45, 0x4e, 0x44, 0xae, 0x42, 0x60, 0x82};
 // A PNG signature followed by nothing a decoder can use.
-const unsigned char kCorrupt[] = {0x89, 0x50, 0x4e, 0x47, 0x0d, 0x0a, 0x1a, 0x0a, 0x00, 0x00, 0x00, 0x0d, 0x49};
+const unsigned char kCorrupt[] = {0x89, 0x50, 0x4e, 0x47, 0x0d, 0x0a, 0x1a,
+                                  0x0a, 0x00, 0x00, 0x00, 0x0d, 0x49};
 
 extern const RESOURCEENTRY g_aResourceTable[] = {
     {RT_BITMAP, MAKEINTRESOURCEW(300), kBitmap3x2, sizeof kBitmap3x2},
@@ -17,33 +18,31 @@ extern const RESOURCEENTRY g_aResourceTable[] = {
     {nullptr, nullptr, nullptr, 0},
 };
 
-int WINAPI WinMain(HINSTANCE, HINSTANCE, LPWSTR, int) { return 0; }
+int WINAPI WinMain(HINSTANCE, HINSTANCE, LPWSTR, int) {
+    return 0;
+}
 
-Canvas::Canvas(int w, int h, COLORREF color) : width(w), height(h)
-{
+Canvas::Canvas(int w, int h, COLORREF color) : width(w), height(h) {
     dc = CreateCompatibleDC(nullptr);
     bitmap = CreateCompatibleBitmap(dc, w, h);
     previous = SelectObject(dc, bitmap);
     fill(color);
 }
 
-Canvas::~Canvas()
-{
+Canvas::~Canvas() {
     SelectObject(dc, previous);
     DeleteObject(bitmap);
     DeleteDC(dc);
 }
 
-void Canvas::fill(COLORREF color)
-{
+void Canvas::fill(COLORREF color) {
     HBRUSH brush = CreateSolidBrush(color);
     RECT rc = {0, 0, width, height};
     FillRect(dc, &rc, brush);
     DeleteObject(brush);
 }
 
-RECT Canvas::ink(COLORREF background) const
-{
+RECT Canvas::ink(COLORREF background) const {
     RECT box = {width, height, 0, 0};
     for (int y = 0; y < height; ++y)
         for (int x = 0; x < width; ++x)
@@ -53,13 +52,11 @@ RECT Canvas::ink(COLORREF background) const
                 if (x + 1 > box.right) box.right = x + 1;
                 if (y + 1 > box.bottom) box.bottom = y + 1;
             }
-    if (box.right == 0)
-        box = {0, 0, 0, 0};
+    if (box.right == 0) box = {0, 0, 0, 0};
     return box;
 }
 
-int Canvas::count_not(COLORREF background, const RECT &rc) const
-{
+int Canvas::count_not(COLORREF background, const RECT &rc) const {
     int n = 0;
     for (int y = rc.top; y < rc.bottom; ++y)
         for (int x = rc.left; x < rc.right; ++x)
@@ -67,8 +64,7 @@ int Canvas::count_not(COLORREF background, const RECT &rc) const
     return n;
 }
 
-std::string Canvas::picture() const
-{
+std::string Canvas::picture() const {
     std::string s;
     for (int y = 0; y < height; ++y) {
         for (int x = 0; x < width; ++x) {
@@ -81,8 +77,7 @@ std::string Canvas::picture() const
     return s;
 }
 
-HFONT MakeFont(LONG height, const char *face, LONG weight)
-{
+HFONT MakeFont(LONG height, const char *face, LONG weight) {
     LOGFONTW lf = {};
     lf.lfHeight = height;
     lf.lfWeight = weight;

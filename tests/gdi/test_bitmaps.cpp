@@ -12,8 +12,7 @@ const COLORREF kPixels[2][3] = {{RGB(255, 0, 0), RGB(0, 255, 0), RGB(0, 0, 255)}
                                 {RGB(10, 20, 30), RGB(40, 50, 60), RGB(70, 80, 90)}};
 
 // Draws a bitmap at the canvas's origin as the program's BlitBitmap does.
-void Blit(Canvas &c, HBITMAP bm)
-{
+void Blit(Canvas &c, HBITMAP bm) {
     HDC mem = CreateCompatibleDC(c.dc);
     HGDIOBJ old = SelectObject(mem, bm);
     BITMAP info = {};
@@ -23,8 +22,7 @@ void Blit(Canvas &c, HBITMAP bm)
     DeleteDC(mem);
 }
 
-TEST(GdiBitmaps, LoadBitmapDecodesTheResourcePng)
-{
+TEST(GdiBitmaps, LoadBitmapDecodesTheResourcePng) {
     HBITMAP bm = LoadBitmapW(plat::program_instance(), MAKEINTRESOURCEW(300));
     ASSERT_NE(bm, nullptr);
     BITMAP info = {};
@@ -41,19 +39,18 @@ TEST(GdiBitmaps, LoadBitmapDecodesTheResourcePng)
     EXPECT_TRUE(DeleteObject(bm));
 }
 
-TEST(GdiBitmaps, MissingAndCorruptResourcesGiveNoBitmap)
-{
+TEST(GdiBitmaps, MissingAndCorruptResourcesGiveNoBitmap) {
     int start = plat::live_gdi_objects();
     EXPECT_EQ(LoadBitmapW(plat::program_instance(), MAKEINTRESOURCEW(299)), nullptr);
     EXPECT_EQ(LoadBitmapW(plat::program_instance(), MAKEINTRESOURCEW(301)), nullptr);
-    EXPECT_EQ(LoadBitmapW(plat::program_instance(), MAKEINTRESOURCEW(301)), nullptr);  // still, and cheaply
+    EXPECT_EQ(LoadBitmapW(plat::program_instance(), MAKEINTRESOURCEW(301)),
+              nullptr); // still, and cheaply
     EXPECT_EQ(LoadBitmapW(plat::program_instance(), nullptr), nullptr);
     EXPECT_EQ(LoadBitmapW((HINSTANCE)0x1234, MAKEINTRESOURCEW(300)), nullptr);
     EXPECT_EQ(plat::live_gdi_objects(), start);
 }
 
-TEST(GdiBitmaps, DrawingIntoOneHandleLeavesTheOthersAsLoaded)
-{
+TEST(GdiBitmaps, DrawingIntoOneHandleLeavesTheOthersAsLoaded) {
     HBITMAP first = LoadBitmapW(plat::program_instance(), MAKEINTRESOURCEW(300));
     HBITMAP second = LoadBitmapW(plat::program_instance(), MAKEINTRESOURCEW(300));
     ASSERT_NE(first, nullptr);
@@ -89,8 +86,7 @@ TEST(GdiBitmaps, DrawingIntoOneHandleLeavesTheOthersAsLoaded)
         EXPECT_TRUE(DeleteObject(h));
 }
 
-TEST(GdiBitmaps, LoadingAndDeletingAtEveryPaintFreesEverything)
-{
+TEST(GdiBitmaps, LoadingAndDeletingAtEveryPaintFreesEverything) {
     Canvas c(3, 2);
     int with_canvas = plat::live_gdi_objects();
     for (int i = 0; i < 100; ++i) {
@@ -102,8 +98,7 @@ TEST(GdiBitmaps, LoadingAndDeletingAtEveryPaintFreesEverything)
     EXPECT_EQ(c.at(2, 0), kPixels[0][2]);
 }
 
-TEST(GdiBitmaps, ACompatibleBitmapIsBlackAnd32BitsEvenFromAMemoryDc)
-{
+TEST(GdiBitmaps, ACompatibleBitmapIsBlackAnd32BitsEvenFromAMemoryDc) {
     HDC mem = CreateCompatibleDC(nullptr);
     HBITMAP bm = CreateCompatibleBitmap(mem, 5, 4);
     ASSERT_NE(bm, nullptr);

@@ -16,23 +16,22 @@ constexpr int kW = 40, kH = 30;
 
 // A surface DC over an image of its own: its fills are always written at once.
 struct Surface {
-    Surface()
-    {
+    Surface() {
         image = pixman_image_create_bits(PIXMAN_x8r8g8b8, kW, kH, nullptr, 0);
         dc = plat::create_surface_dc(image, 0, 0, nullptr);
     }
-    ~Surface()
-    {
+    ~Surface() {
         plat::destroy_surface_dc(dc);
         pixman_image_unref(image);
     }
-    uint32_t pixel(int x, int y) const { return pixman_image_get_data(image)[y * kW + x] & 0xffffff; }
+    uint32_t pixel(int x, int y) const {
+        return pixman_image_get_data(image)[y * kW + x] & 0xffffff;
+    }
     pixman_image_t *image;
     HDC dc;
 };
 
-void Fill(HDC dc, RECT rc, COLORREF color)
-{
+void Fill(HDC dc, RECT rc, COLORREF color) {
     HBRUSH brush = CreateSolidBrush(color);
     FillRect(dc, &rc, brush);
     DeleteObject(brush);
@@ -40,10 +39,10 @@ void Fill(HDC dc, RECT rc, COLORREF color)
 
 // Where the two drawings differ inside rc, as "x,y" for the first few pixels; empty when
 // they agree. The bitmap is read by blitting rc of it onto a clean surface.
-std::string Differences(const Canvas &canvas, const Surface &reference, RECT rc)
-{
+std::string Differences(const Canvas &canvas, const Surface &reference, RECT rc) {
     Surface copy;
-    BitBlt(copy.dc, rc.left, rc.top, rc.right - rc.left, rc.bottom - rc.top, canvas.dc, rc.left, rc.top, SRCCOPY);
+    BitBlt(copy.dc, rc.left, rc.top, rc.right - rc.left, rc.bottom - rc.top, canvas.dc, rc.left,
+           rc.top, SRCCOPY);
     std::ostringstream out;
     int shown = 0;
     for (int y = rc.top; y < rc.bottom; ++y)
@@ -53,8 +52,7 @@ std::string Differences(const Canvas &canvas, const Surface &reference, RECT rc)
     return out.str();
 }
 
-std::string DifferencesByPixel(const Canvas &canvas, const Surface &reference)
-{
+std::string DifferencesByPixel(const Canvas &canvas, const Surface &reference) {
     std::ostringstream out;
     int shown = 0;
     for (int y = 0; y < kH; ++y)
@@ -69,8 +67,7 @@ std::string DifferencesByPixel(const Canvas &canvas, const Surface &reference)
 
 // A picture to copy from: bands of colour with a few single pixels.
 struct Source {
-    Source() : canvas(12, 10, RGB(10, 200, 30))
-    {
+    Source() : canvas(12, 10, RGB(10, 200, 30)) {
         Fill(canvas.dc, {0, 0, 12, 4}, RGB(250, 20, 90));
         SetPixel(canvas.dc, 3, 6, RGB(1, 2, 3));
         SetPixel(canvas.dc, 11, 9, RGB(200, 100, 50));
@@ -85,13 +82,11 @@ struct DeferredCase {
     std::vector<Step> steps;
 };
 
-Step FillStep(RECT rc, COLORREF color)
-{
+Step FillStep(RECT rc, COLORREF color) {
     return [=](HDC dc, HDC) { Fill(dc, rc, color); };
 }
 
-Step TextStep(int x, int y, const char16_t *text, int bk_mode)
-{
+Step TextStep(int x, int y, const char16_t *text, int bk_mode) {
     return [=](HDC dc, HDC) {
         HFONT font = MakeFont(14);
         HGDIOBJ old = SelectObject(dc, font);
@@ -105,8 +100,7 @@ Step TextStep(int x, int y, const char16_t *text, int bk_mode)
     };
 }
 
-Step LineStep(POINT from, POINT to, int width)
-{
+Step LineStep(POINT from, POINT to, int width) {
     return [=](HDC dc, HDC) {
         HPEN pen = CreatePen(PS_SOLID, width, RGB(90, 90, 250));
         HGDIOBJ old = SelectObject(dc, pen);
@@ -117,52 +111,59 @@ Step LineStep(POINT from, POINT to, int width)
     };
 }
 
-Step BlitStep(int x, int y, int sx, int sy, int w, int h)
-{
+Step BlitStep(int x, int y, int sx, int sy, int w, int h) {
     return [=](HDC dc, HDC source) { BitBlt(dc, x, y, w, h, source, sx, sy, SRCCOPY); };
 }
 
-Step SelfBlitStep(int x, int y, int sx, int sy, int w, int h)
-{
+Step SelfBlitStep(int x, int y, int sx, int sy, int w, int h) {
     return [=](HDC dc, HDC) { BitBlt(dc, x, y, w, h, dc, sx, sy, SRCCOPY); };
 }
 
-Step StretchStep(int x, int y, int w, int h)
-{
+Step StretchStep(int x, int y, int w, int h) {
     return [=](HDC dc, HDC source) { StretchBlt(dc, x, y, w, h, source, 0, 0, 12, 10, SRCCOPY); };
 }
 
-Step PixelStep(int x, int y)
-{
+Step PixelStep(int x, int y) {
     return [=](HDC dc, HDC) { SetPixel(dc, x, y, RGB(7, 8, 9)); };
 }
 
 const RECT kAll = {0, 0, kW, kH};
 const COLORREF kRed = RGB(200, 0, 0), kGrey = RGB(30, 30, 30), kDark = RGB(4, 0, 0);
 
-TEST(GdiDeferredFill, EveryCallSeesTheFillsMadeBeforeIt)
-{
+TEST(GdiDeferredFill, EveryCallSeesTheFillsMadeBeforeIt) {
     const DeferredCase cases[] = {
-        {"a fill over all of an earlier one", {FillStep(kAll, kGrey), FillStep({-5, -5, 50, 50}, kRed)}},
+        {"a fill over all of an earlier one",
+         {FillStep(kAll, kGrey), FillStep({-5, -5, 50, 50}, kRed)}},
         {"a band across the top", {FillStep(kAll, kGrey), FillStep({0, 0, kW, 9}, kRed)}},
         {"a band across the bottom", {FillStep(kAll, kGrey), FillStep({0, 12, kW, kH}, kDark)}},
         {"a band down the left", {FillStep(kAll, kGrey), FillStep({0, 0, 7, kH}, kRed)}},
         {"a band down the right", {FillStep(kAll, kGrey), FillStep({33, 0, kW, kH}, kRed)}},
         {"a fill in the middle", {FillStep(kAll, kGrey), FillStep({5, 5, 20, 20}, kRed)}},
         {"fills overlapping each other",
-         {FillStep({0, 0, 25, 20}, kGrey), FillStep({10, 5, 40, 30}, kRed), FillStep({0, 15, 40, 22}, kDark)}},
+         {FillStep({0, 0, 25, 20}, kGrey), FillStep({10, 5, 40, 30}, kRed),
+          FillStep({0, 15, 40, 22}, kDark)}},
         {"lines across a backdrop",
          {FillStep(kAll, kGrey), FillStep({0, 8, kW, kH}, kDark), LineStep({0, 8}, {kW, 8}, 1),
           LineStep({0, 19}, {kW, 19}, 1), LineStep({3, 0}, {3, kH}, 2)}},
-        {"a slanted line", {FillStep(kAll, kGrey), LineStep({2, 3}, {37, 26}, 1), LineStep({30, 2}, {5, 20}, 3)}},
-        {"blended text", {FillStep(kAll, kGrey), FillStep({0, 10, kW, kH}, kDark), TextStep(2, 12, u"Ag%", TRANSPARENT)}},
-        {"text on its own background", {FillStep(kAll, kGrey), TextStep(4, 2, u"mm", OPAQUE), TextStep(6, 14, u"x", OPAQUE)}},
-        {"a copy over part of a fill", {FillStep(kAll, kGrey), BlitStep(5, 5, 0, 0, 12, 10), BlitStep(-3, 25, 2, 2, 10, 10)}},
-        {"a copy over a whole band", {FillStep(kAll, kGrey), BlitStep(0, 0, 0, 0, 12, 10), BlitStep(12, 0, 0, 0, 12, 10)}},
+        {"a slanted line",
+         {FillStep(kAll, kGrey), LineStep({2, 3}, {37, 26}, 1), LineStep({30, 2}, {5, 20}, 3)}},
+        {"blended text",
+         {FillStep(kAll, kGrey), FillStep({0, 10, kW, kH}, kDark),
+          TextStep(2, 12, u"Ag%", TRANSPARENT)}},
+        {"text on its own background",
+         {FillStep(kAll, kGrey), TextStep(4, 2, u"mm", OPAQUE), TextStep(6, 14, u"x", OPAQUE)}},
+        {"a copy over part of a fill",
+         {FillStep(kAll, kGrey), BlitStep(5, 5, 0, 0, 12, 10), BlitStep(-3, 25, 2, 2, 10, 10)}},
+        {"a copy over a whole band",
+         {FillStep(kAll, kGrey), BlitStep(0, 0, 0, 0, 12, 10), BlitStep(12, 0, 0, 0, 12, 10)}},
         {"a copy within the bitmap",
-         {FillStep(kAll, kGrey), FillStep({0, 0, 10, 10}, kRed), SelfBlitStep(15, 12, 0, 5, 20, 10)}},
-        {"a stretched copy", {FillStep(kAll, kGrey), StretchStep(3, 2, 30, 5), StretchStep(20, 10, 4, 19)}},
-        {"single pixels", {FillStep(kAll, kGrey), PixelStep(0, 0), PixelStep(39, 29), FillStep({0, 0, kW, 1}, kRed)}},
+         {FillStep(kAll, kGrey), FillStep({0, 0, 10, 10}, kRed),
+          SelfBlitStep(15, 12, 0, 5, 20, 10)}},
+        {"a stretched copy",
+         {FillStep(kAll, kGrey), StretchStep(3, 2, 30, 5), StretchStep(20, 10, 4, 19)}},
+        {"single pixels",
+         {FillStep(kAll, kGrey), PixelStep(0, 0), PixelStep(39, 29),
+          FillStep({0, 0, kW, 1}, kRed)}},
     };
     for (const DeferredCase &c : cases) {
         SCOPED_TRACE(c.what);
@@ -181,8 +182,7 @@ TEST(GdiDeferredFill, EveryCallSeesTheFillsMadeBeforeIt)
     }
 }
 
-TEST(GdiDeferredFill, ALongRandomMixOfCallsMatchesImmediateFills)
-{
+TEST(GdiDeferredFill, ALongRandomMixOfCallsMatchesImmediateFills) {
     std::mt19937 rng(20240611);
     auto pick = [&](int lo, int hi) { return std::uniform_int_distribution<int>(lo, hi)(rng); };
     const COLORREF colours[] = {kRed, kGrey, kDark, RGB(0, 0, 0)};
@@ -202,7 +202,8 @@ TEST(GdiDeferredFill, ALongRandomMixOfCallsMatchesImmediateFills)
             step = FillStep({x, y, x + pick(0, 45), y + pick(0, 35)}, colours[pick(0, 3)]);
             break;
         case 3:
-            step = LineStep({x, y}, {pick(-5, kW + 5), pick(0, 1) ? y : pick(-5, kH + 5)}, pick(1, 2));
+            step =
+                LineStep({x, y}, {pick(-5, kW + 5), pick(0, 1) ? y : pick(-5, kH + 5)}, pick(1, 2));
             break;
         case 4:
             step = TextStep(x, y, u"W8", pick(0, 1) ? OPAQUE : TRANSPARENT);

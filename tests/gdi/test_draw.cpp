@@ -9,8 +9,7 @@ namespace {
 
 const COLORREF kBlack = RGB(0, 0, 0), kWhite = RGB(255, 255, 255);
 
-TEST(GdiFill, FillRectLeavesOutTheRightColumnAndBottomRow)
-{
+TEST(GdiFill, FillRectLeavesOutTheRightColumnAndBottomRow) {
     Canvas c(10, 10);
     HBRUSH brush = CreateSolidBrush(RGB(4, 0, 0));
     RECT rc = {2, 3, 6, 8};
@@ -21,12 +20,11 @@ TEST(GdiFill, FillRectLeavesOutTheRightColumnAndBottomRow)
     EXPECT_EQ(ink.right, 6);
     EXPECT_EQ(ink.bottom, 8);
     EXPECT_EQ(c.count_not(kBlack, rc), 4 * 5);
-    EXPECT_EQ(c.at(5, 7), RGB(4, 0, 0));  // the exact colour, channels in their places
+    EXPECT_EQ(c.at(5, 7), RGB(4, 0, 0)); // the exact colour, channels in their places
     DeleteObject(brush);
 }
 
-TEST(GdiFill, EmptyInvertedAndOffCanvasRectanglesAreHarmless)
-{
+TEST(GdiFill, EmptyInvertedAndOffCanvasRectanglesAreHarmless) {
     Canvas c(10, 10);
     HBRUSH brush = CreateSolidBrush(kWhite);
     const RECT rects[] = {{5, 5, 5, 9}, {6, 2, 3, 8}, {-100, -100, -50, -50}, {20, 20, 40, 40}};
@@ -49,11 +47,10 @@ TEST(GdiFill, EmptyInvertedAndOffCanvasRectanglesAreHarmless)
 struct LineCase {
     const char *what;
     POINT from, to;
-    std::vector<POINT> lit;  // every pixel the line sets
+    std::vector<POINT> lit; // every pixel the line sets
 };
 
-TEST(GdiLines, LineToDrawsFromTheStartUpToButNotIncludingTheEnd)
-{
+TEST(GdiLines, LineToDrawsFromTheStartUpToButNotIncludingTheEnd) {
     const LineCase cases[] = {
         {"right", {1, 5}, {5, 5}, {{1, 5}, {2, 5}, {3, 5}, {4, 5}}},
         {"left", {5, 5}, {1, 5}, {{5, 5}, {4, 5}, {3, 5}, {2, 5}}},
@@ -79,8 +76,7 @@ TEST(GdiLines, LineToDrawsFromTheStartUpToButNotIncludingTheEnd)
     }
 }
 
-TEST(GdiLines, CurrentPositionMovesWithEachCall)
-{
+TEST(GdiLines, CurrentPositionMovesWithEachCall) {
     Canvas c(10, 10);
     HGDIOBJ old = SelectObject(c.dc, GetStockObject(WHITE_PEN));
     POINT previous = {-1, -1};
@@ -88,7 +84,7 @@ TEST(GdiLines, CurrentPositionMovesWithEachCall)
     EXPECT_EQ(previous.x, 0);
     EXPECT_EQ(previous.y, 0);
     LineTo(c.dc, 4, 1);
-    LineTo(c.dc, 4, 5);  // continues from (4, 1), which the first line left out
+    LineTo(c.dc, 4, 5); // continues from (4, 1), which the first line left out
     MoveToEx(c.dc, 0, 0, &previous);
     EXPECT_EQ(previous.x, 4);
     EXPECT_EQ(previous.y, 5);
@@ -98,8 +94,7 @@ TEST(GdiLines, CurrentPositionMovesWithEachCall)
     SelectObject(c.dc, old);
 }
 
-TEST(GdiLines, WidePensCoverTheirWidthAndTheNullPenDrawsNothing)
-{
+TEST(GdiLines, WidePensCoverTheirWidthAndTheNullPenDrawsNothing) {
     Canvas c(12, 12);
     HPEN wide = CreatePen(PS_SOLID, 3, kWhite);
     HGDIOBJ old = SelectObject(c.dc, wide);
@@ -119,8 +114,7 @@ TEST(GdiLines, WidePensCoverTheirWidthAndTheNullPenDrawsNothing)
     DeleteObject(wide);
 }
 
-TEST(GdiLines, LinesReachingFarOffTheCanvasAreCutCheaply)
-{
+TEST(GdiLines, LinesReachingFarOffTheCanvasAreCutCheaply) {
     Canvas c(20, 20);
     HGDIOBJ old = SelectObject(c.dc, GetStockObject(WHITE_PEN));
     MoveToEx(c.dc, -2000000000, -1000000000, nullptr);
@@ -133,8 +127,7 @@ TEST(GdiLines, LinesReachingFarOffTheCanvasAreCutCheaply)
 
 // A bitmap of the given pixels in its own memory DC.
 struct Source {
-    Source(int w, int h, const std::vector<COLORREF> &pixels) : canvas(w, h)
-    {
+    Source(int w, int h, const std::vector<COLORREF> &pixels) : canvas(w, h) {
         for (int y = 0; y < h; ++y)
             for (int x = 0; x < w; ++x)
                 SetPixel(canvas.dc, x, y, pixels[y * w + x]);
@@ -142,8 +135,7 @@ struct Source {
     Canvas canvas;
 };
 
-TEST(GdiBlit, StretchBltSamplesTheNearestPixel)
-{
+TEST(GdiBlit, StretchBltSamplesTheNearestPixel) {
     const COLORREF a = RGB(74, 76, 74), b = RGB(200, 0, 0), d = RGB(0, 0, 200), e = RGB(0, 200, 0);
     {
         SCOPED_TRACE("4x1 thumb to 4x221");
@@ -170,11 +162,11 @@ TEST(GdiBlit, StretchBltSamplesTheNearestPixel)
     }
 }
 
-TEST(GdiBlit, ZeroOrNegativeSizesDrawNothing)
-{
+TEST(GdiBlit, ZeroOrNegativeSizesDrawNothing) {
     Source thumb(4, 1, {kWhite, kWhite, kWhite, kWhite});
     Canvas c(8, 8);
-    const int sizes[][4] = {{4, 0, 4, 1}, {4, -3, 4, 1}, {0, 5, 4, 1}, {-4, 5, 4, 1}, {4, 5, 0, 1}, {4, 5, 4, -1}};
+    const int sizes[][4] = {{4, 0, 4, 1},  {4, -3, 4, 1}, {0, 5, 4, 1},
+                            {-4, 5, 4, 1}, {4, 5, 0, 1},  {4, 5, 4, -1}};
     for (const auto &s : sizes)
         StretchBlt(c.dc, 1, 1, s[0], s[1], thumb.canvas.dc, 0, 0, s[2], s[3], SRCCOPY);
     EXPECT_TRUE(BitBlt(c.dc, 0, 0, 0, 4, thumb.canvas.dc, 0, 0, SRCCOPY));
@@ -182,8 +174,7 @@ TEST(GdiBlit, ZeroOrNegativeSizesDrawNothing)
     EXPECT_EQ(c.ink(kBlack).right, 0);
 }
 
-TEST(GdiBlit, BitBltCopiesOnlyWhatLiesOnBothBitmaps)
-{
+TEST(GdiBlit, BitBltCopiesOnlyWhatLiesOnBothBitmaps) {
     Canvas src(4, 4, kWhite);
     Canvas c(10, 10);
     // Half of the source rectangle lies left of and above the source bitmap.
@@ -198,13 +189,13 @@ TEST(GdiBlit, BitBltCopiesOnlyWhatLiesOnBothBitmaps)
     EXPECT_TRUE(BitBlt(c.dc, 8, -2, 4, 4, src.dc, 0, 0, SRCCOPY));
     EXPECT_EQ(c.count_not(kBlack, {0, 0, 10, 10}), 2 * 2);
     EXPECT_EQ(c.at(9, 1), kWhite);
-    EXPECT_FALSE(BitBlt(c.dc, 0, 0, 4, 4, src.dc, 0, 0, 0x00EE0086));  // not SRCCOPY
+    EXPECT_FALSE(BitBlt(c.dc, 0, 0, 4, 4, src.dc, 0, 0, 0x00EE0086)); // not SRCCOPY
 }
 
-TEST(GdiBlit, ABlitWithinOneDcReadsTheOriginalPixels)
-{
+TEST(GdiBlit, ABlitWithinOneDcReadsTheOriginalPixels) {
     Canvas c(6, 1);
-    const COLORREF row[] = {RGB(1, 0, 0), RGB(2, 0, 0), RGB(3, 0, 0), RGB(4, 0, 0), RGB(5, 0, 0), RGB(6, 0, 0)};
+    const COLORREF row[] = {RGB(1, 0, 0), RGB(2, 0, 0), RGB(3, 0, 0),
+                            RGB(4, 0, 0), RGB(5, 0, 0), RGB(6, 0, 0)};
     for (int x = 0; x < 6; ++x)
         SetPixel(c.dc, x, 0, row[x]);
     EXPECT_TRUE(BitBlt(c.dc, 1, 0, 5, 1, c.dc, 0, 0, SRCCOPY));
@@ -212,11 +203,10 @@ TEST(GdiBlit, ABlitWithinOneDcReadsTheOriginalPixels)
     for (int x = 1; x < 6; ++x)
         EXPECT_EQ(c.at(x, 0), row[x - 1]) << x;
     EXPECT_TRUE(StretchBlt(c.dc, 0, 0, 6, 1, c.dc, 0, 0, 3, 1, SRCCOPY));
-    EXPECT_EQ(c.at(5, 0), row[1]);  // the shifted row's third pixel, doubled
+    EXPECT_EQ(c.at(5, 0), row[1]); // the shifted row's third pixel, doubled
 }
 
-TEST(GdiPixels, GetPixelAndSetPixelStayInsideTheBitmap)
-{
+TEST(GdiPixels, GetPixelAndSetPixelStayInsideTheBitmap) {
     Canvas c(3, 3);
     EXPECT_EQ(SetPixel(c.dc, 1, 2, RGB(100, 200, 200)), RGB(100, 200, 200));
     EXPECT_EQ(GetPixel(c.dc, 1, 2), RGB(100, 200, 200));
@@ -228,25 +218,21 @@ TEST(GdiPixels, GetPixelAndSetPixelStayInsideTheBitmap)
 
 // A window DC as the window manager makes it: an origin on the screen and a clip.
 struct Surface {
-    Surface()
-    {
+    Surface() {
         image = pixman_image_create_bits(PIXMAN_x8r8g8b8, 20, 20, nullptr, 0);
         pixman_region32_t clip;
         pixman_region32_init_rect(&clip, 5, 5, 10, 10);
         dc = plat::create_surface_dc(image, 5, 3, &clip);
         pixman_region32_fini(&clip);
     }
-    ~Surface()
-    {
+    ~Surface() {
         plat::destroy_surface_dc(dc);
         pixman_image_unref(image);
     }
-    uint32_t pixel(int x, int y) const
-    {
+    uint32_t pixel(int x, int y) const {
         return pixman_image_get_data(image)[y * 20 + x] & 0xffffff;
     }
-    int lit() const
-    {
+    int lit() const {
         int n = 0;
         for (int i = 0; i < 400; ++i)
             n += (pixman_image_get_data(image)[i] & 0xffffff) != 0;
@@ -256,15 +242,14 @@ struct Surface {
     HDC dc;
 };
 
-TEST(GdiSurface, DrawingOnAWindowDcIsOffsetAndClipped)
-{
+TEST(GdiSurface, DrawingOnAWindowDcIsOffsetAndClipped) {
     Surface s;
     ASSERT_NE(s.dc, nullptr);
     EXPECT_EQ(GetObjectType(s.dc), (DWORD)OBJ_DC);
     HBRUSH brush = CreateSolidBrush(RGB(0x11, 0x22, 0x33));
     RECT all = {-50, -50, 50, 50};
     FillRect(s.dc, &all, brush);
-    EXPECT_EQ(s.lit(), 100);  // exactly the 10 x 10 clip
+    EXPECT_EQ(s.lit(), 100); // exactly the 10 x 10 clip
     EXPECT_EQ(s.pixel(5, 5), 0x112233u);
     EXPECT_EQ(s.pixel(14, 14), 0x112233u);
     EXPECT_EQ(s.pixel(15, 14), 0u);
@@ -274,8 +259,7 @@ TEST(GdiSurface, DrawingOnAWindowDcIsOffsetAndClipped)
     DeleteObject(brush);
 }
 
-TEST(GdiSurface, BlitsToAWindowDcRespectTheClip)
-{
+TEST(GdiSurface, BlitsToAWindowDcRespectTheClip) {
     Surface s;
     Canvas src(20, 20, kWhite);
     EXPECT_TRUE(BitBlt(s.dc, -5, -3, 20, 20, src.dc, 0, 0, SRCCOPY));
@@ -286,8 +270,7 @@ TEST(GdiSurface, BlitsToAWindowDcRespectTheClip)
     EXPECT_EQ(back.count_not(kBlack, {0, 0, 20, 20}), 9);
 }
 
-TEST(GdiSurface, TheSurfaceOfADcIsWhatItDrawsOn)
-{
+TEST(GdiSurface, TheSurfaceOfADcIsWhatItDrawsOn) {
     Surface s;
     plat::dc_surface info;
     ASSERT_TRUE(plat::get_dc_surface(s.dc, &info));
@@ -308,8 +291,7 @@ TEST(GdiSurface, TheSurfaceOfADcIsWhatItDrawsOn)
     EXPECT_FALSE(plat::get_dc_surface((HDC)0x1234, &info));
 }
 
-TEST(GdiSurface, AWindowDcIsEndedByTheWindowManagerNotByDeleteDC)
-{
+TEST(GdiSurface, AWindowDcIsEndedByTheWindowManagerNotByDeleteDC) {
     int start = plat::live_gdi_objects();
     pixman_image_t *img = pixman_image_create_bits(PIXMAN_x8r8g8b8, 4, 4, nullptr, 0);
     HDC dc = plat::create_surface_dc(img, 0, 0, nullptr);
@@ -320,7 +302,7 @@ TEST(GdiSurface, AWindowDcIsEndedByTheWindowManagerNotByDeleteDC)
     RECT rc = {0, 0, 4, 4};
     EXPECT_TRUE(FillRect(dc, &rc, (HBRUSH)GetStockObject(WHITE_BRUSH)));
     plat::destroy_surface_dc(dc);
-    plat::destroy_surface_dc(dc);  // twice: the second is refused quietly
+    plat::destroy_surface_dc(dc); // twice: the second is refused quietly
     EXPECT_EQ(plat::live_gdi_objects(), start);
     EXPECT_EQ(plat::create_surface_dc(nullptr, 0, 0, nullptr), nullptr);
 }

@@ -7,8 +7,7 @@
 
 namespace {
 
-TEST(GdiObjects, SelectObjectReturnsThePreviousObjectOfItsKind)
-{
+TEST(GdiObjects, SelectObjectReturnsThePreviousObjectOfItsKind) {
     HDC dc = CreateCompatibleDC(nullptr);
     ASSERT_NE(dc, nullptr);
     HPEN pen1 = CreatePen(PS_SOLID, 1, RGB(1, 2, 3)), pen2 = CreatePen(PS_SOLID, 2, RGB(4, 5, 6));
@@ -38,17 +37,17 @@ TEST(GdiObjects, SelectObjectReturnsThePreviousObjectOfItsKind)
     EXPECT_EQ(GetCurrentObject(dc, OBJ_PEN), (HGDIOBJ)pen1);
     SelectObject(dc, GetStockObject(BLACK_PEN));
 
-    for (HGDIOBJ h : {(HGDIOBJ)pen1, (HGDIOBJ)pen2, (HGDIOBJ)brush1, (HGDIOBJ)brush2, (HGDIOBJ)font1,
-                      (HGDIOBJ)font2, (HGDIOBJ)bm1, (HGDIOBJ)bm2})
+    for (HGDIOBJ h : {(HGDIOBJ)pen1, (HGDIOBJ)pen2, (HGDIOBJ)brush1, (HGDIOBJ)brush2,
+                      (HGDIOBJ)font1, (HGDIOBJ)font2, (HGDIOBJ)bm1, (HGDIOBJ)bm2})
         EXPECT_TRUE(DeleteObject(h));
     EXPECT_TRUE(DeleteDC(dc));
 }
 
-TEST(GdiObjects, StockObjectsAreSharedUncountedAndSurviveDeleteObject)
-{
+TEST(GdiObjects, StockObjectsAreSharedUncountedAndSurviveDeleteObject) {
     int start = plat::live_gdi_objects();
-    const int ids[] = {WHITE_BRUSH, LTGRAY_BRUSH, GRAY_BRUSH, DKGRAY_BRUSH, BLACK_BRUSH, NULL_BRUSH,
-                       WHITE_PEN,   BLACK_PEN,    NULL_PEN,   SYSTEM_FONT,  DEFAULT_GUI_FONT};
+    const int ids[] = {WHITE_BRUSH, LTGRAY_BRUSH, GRAY_BRUSH,      DKGRAY_BRUSH,
+                       BLACK_BRUSH, NULL_BRUSH,   WHITE_PEN,       BLACK_PEN,
+                       NULL_PEN,    SYSTEM_FONT,  DEFAULT_GUI_FONT};
     for (int id : ids) {
         HGDIOBJ h = GetStockObject(id);
         ASSERT_NE(h, nullptr) << id;
@@ -69,8 +68,7 @@ TEST(GdiObjects, StockObjectsAreSharedUncountedAndSurviveDeleteObject)
     EXPECT_EQ(c.at(1, 1), RGB(0, 0, 0));
 }
 
-TEST(GdiObjects, AMemoryDcStartsWithTheStockDefaults)
-{
+TEST(GdiObjects, AMemoryDcStartsWithTheStockDefaults) {
     HDC dc = CreateCompatibleDC(nullptr);
     EXPECT_EQ(GetObjectType(dc), (DWORD)OBJ_MEMDC);
     EXPECT_EQ(GetCurrentObject(dc, OBJ_PEN), GetStockObject(BLACK_PEN));
@@ -86,12 +84,11 @@ TEST(GdiObjects, AMemoryDcStartsWithTheStockDefaults)
     DeleteDC(dc);
 }
 
-TEST(GdiObjects, AttributeSettersReturnThePreviousValue)
-{
+TEST(GdiObjects, AttributeSettersReturnThePreviousValue) {
     HDC dc = CreateCompatibleDC(nullptr);
     EXPECT_EQ(SetBkMode(dc, TRANSPARENT), OPAQUE);
     EXPECT_EQ(SetBkMode(dc, OPAQUE), TRANSPARENT);
-    EXPECT_EQ(SetBkMode(dc, 7), 0);  // not a mode: refused, nothing changes
+    EXPECT_EQ(SetBkMode(dc, 7), 0); // not a mode: refused, nothing changes
     EXPECT_EQ(GetBkMode(dc), OPAQUE);
     EXPECT_EQ(SetBkColor(dc, RGB(50, 50, 50)), RGB(255, 255, 255));
     EXPECT_EQ(SetBkColor(dc, RGB(1, 1, 1)), RGB(50, 50, 50));
@@ -100,8 +97,7 @@ TEST(GdiObjects, AttributeSettersReturnThePreviousValue)
     DeleteDC(dc);
 }
 
-TEST(GdiObjects, GetObjectDescribesEachKind)
-{
+TEST(GdiObjects, GetObjectDescribesEachKind) {
     HPEN pen = CreatePen(PS_SOLID, 3, RGB(107, 105, 107));
     LOGPEN lp = {};
     EXPECT_EQ(GetObjectW(pen, sizeof lp, &lp), (int)sizeof lp);
@@ -137,8 +133,7 @@ TEST(GdiObjects, GetObjectDescribesEachKind)
 }
 
 // The pattern of a paint step, repeated: every object made is freed again.
-TEST(GdiObjects, LiveCountReturnsToItsStartAfterCreateSelectDeleteCycles)
-{
+TEST(GdiObjects, LiveCountReturnsToItsStartAfterCreateSelectDeleteCycles) {
     Canvas back(40, 40);
     int start = plat::live_gdi_objects();
     for (int i = 0; i < 50; ++i) {
@@ -166,8 +161,7 @@ TEST(GdiObjects, LiveCountReturnsToItsStartAfterCreateSelectDeleteCycles)
     EXPECT_EQ(plat::live_gdi_objects(), start);
 }
 
-TEST(GdiObjects, EveryKindCountsWhileAlive)
-{
+TEST(GdiObjects, EveryKindCountsWhileAlive) {
     int start = plat::live_gdi_objects();
     HGDIOBJ made[] = {CreatePen(PS_SOLID, 1, 0), CreateSolidBrush(0), MakeFont(20),
                       CreateCompatibleBitmap(nullptr, 2, 2)};
@@ -179,21 +173,19 @@ TEST(GdiObjects, EveryKindCountsWhileAlive)
     EXPECT_EQ(plat::live_gdi_objects(), start);
 }
 
-TEST(GdiObjects, AnObjectSelectedIntoADcIsNotDeleted)
-{
+TEST(GdiObjects, AnObjectSelectedIntoADcIsNotDeleted) {
     Canvas c(8, 8);
     HBRUSH brush = CreateSolidBrush(RGB(9, 9, 9));
     HGDIOBJ old = SelectObject(c.dc, brush);
     EXPECT_FALSE(DeleteObject(brush));
-    EXPECT_EQ(GetObjectType(brush), (DWORD)OBJ_BRUSH);  // still there and usable
+    EXPECT_EQ(GetObjectType(brush), (DWORD)OBJ_BRUSH); // still there and usable
     SelectObject(c.dc, old);
     EXPECT_TRUE(DeleteObject(brush));
     // The canvas's bitmap is selected too.
     EXPECT_FALSE(DeleteObject(c.bitmap));
 }
 
-TEST(GdiObjects, ABitmapSitsInOneDcAtATime)
-{
+TEST(GdiObjects, ABitmapSitsInOneDcAtATime) {
     Canvas c(8, 8);
     HDC other = CreateCompatibleDC(nullptr);
     EXPECT_EQ(SelectObject(other, c.bitmap), nullptr);
@@ -203,13 +195,12 @@ TEST(GdiObjects, ABitmapSitsInOneDcAtATime)
     SelectObject(first, bm);
     DeleteDC(first);
     EXPECT_NE(SelectObject(other, bm), nullptr);
-    SelectObject(other, GetStockObject(BLACK_PEN));  // harmless: a pen, not the bitmap
+    SelectObject(other, GetStockObject(BLACK_PEN)); // harmless: a pen, not the bitmap
     DeleteDC(other);
     EXPECT_TRUE(DeleteObject(bm));
 }
 
-TEST(GdiObjects, StaleHandlesAreRefusedHarmlessly)
-{
+TEST(GdiObjects, StaleHandlesAreRefusedHarmlessly) {
     Canvas c(8, 8);
     HPEN pen = CreatePen(PS_SOLID, 1, RGB(255, 0, 0));
     HBRUSH brush = CreateSolidBrush(RGB(255, 0, 0));
@@ -247,12 +238,11 @@ TEST(GdiObjects, StaleHandlesAreRefusedHarmlessly)
     DeleteDC(fresh_dc);
 }
 
-TEST(GdiObjects, MadeUpAndWrongKindHandlesAreRefused)
-{
+TEST(GdiObjects, MadeUpAndWrongKindHandlesAreRefused) {
     Canvas c(4, 4);
     HPEN pen = CreatePen(PS_SOLID, 1, 0);
-    const HGDIOBJ bogus[] = {nullptr, (HGDIOBJ)1, (HGDIOBJ)0x1234, (HGDIOBJ)(uintptr_t)0xdeadbeefcafef00dull,
-                             (HGDIOBJ)&c};
+    const HGDIOBJ bogus[] = {nullptr, (HGDIOBJ)1, (HGDIOBJ)0x1234,
+                             (HGDIOBJ)(uintptr_t)0xdeadbeefcafef00dull, (HGDIOBJ)&c};
     for (HGDIOBJ h : bogus) {
         EXPECT_FALSE(DeleteObject(h));
         EXPECT_EQ(GetObjectType(h), 0u);
@@ -269,8 +259,7 @@ TEST(GdiObjects, MadeUpAndWrongKindHandlesAreRefused)
     DeleteObject(pen);
 }
 
-TEST(GdiObjects, BadCreationArgumentsGiveNoObject)
-{
+TEST(GdiObjects, BadCreationArgumentsGiveNoObject) {
     int start = plat::live_gdi_objects();
     EXPECT_EQ(CreatePen(42, 1, 0), nullptr);
     EXPECT_EQ(CreateCompatibleBitmap(nullptr, 0, 5), nullptr);

@@ -14,24 +14,21 @@ const COLORREF kBlack = RGB(0, 0, 0), kWhite = RGB(255, 255, 255);
 
 // A canvas with a font selected, transparent background, white text.
 struct TextCanvas : Canvas {
-    TextCanvas(int w, int h, LONG height, const char *face = "Tahoma", LONG weight = FW_NORMAL) : Canvas(w, h)
-    {
+    TextCanvas(int w, int h, LONG height, const char *face = "Tahoma", LONG weight = FW_NORMAL)
+        : Canvas(w, h) {
         font = MakeFont(height, face, weight);
         old_font = SelectObject(dc, font);
         SetBkMode(dc, TRANSPARENT);
         SetTextColor(dc, kWhite);
     }
-    ~TextCanvas()
-    {
+    ~TextCanvas() {
         SelectObject(dc, old_font);
         DeleteObject(font);
     }
-    int draw(const std::u16string &text, RECT rc, UINT format)
-    {
+    int draw(const std::u16string &text, RECT rc, UINT format) {
         return DrawTextW(dc, text.c_str(), -1, &rc, format);
     }
-    SIZE extent(const std::u16string &text)
-    {
+    SIZE extent(const std::u16string &text) {
         SIZE size = {-1, -1};
         GetTextExtentPoint32W(dc, text.c_str(), (int)text.size(), &size);
         return size;
@@ -40,8 +37,7 @@ struct TextCanvas : Canvas {
     HGDIOBJ old_font;
 };
 
-TEST(GdiText, APositiveHeightIsTheCellHeight)
-{
+TEST(GdiText, APositiveHeightIsTheCellHeight) {
     for (LONG height : {20, 23, 25}) {
         SCOPED_TRACE(height);
         TextCanvas c(200, 40, height);
@@ -61,8 +57,7 @@ TEST(GdiText, APositiveHeightIsTheCellHeight)
     }
 }
 
-TEST(GdiText, NegativeHeightIsTheEmAndZeroADefault)
-{
+TEST(GdiText, NegativeHeightIsTheEmAndZeroADefault) {
     TextCanvas em(10, 10, -20);
     TEXTMETRICW tm = {};
     GetTextMetricsW(em.dc, &tm);
@@ -73,15 +68,14 @@ TEST(GdiText, NegativeHeightIsTheEmAndZeroADefault)
     EXPECT_EQ(tm.tmHeight, 16);
 }
 
-TEST(GdiText, SmallerHeightsMeasureNarrower)
-{
+TEST(GdiText, SmallerHeightsMeasureNarrower) {
     TextCanvas c(10, 10, 20);
     int previous = c.extent(u"Kilometre").cx;
     int first = previous;
     for (LONG h = 19; h >= 8; --h) {
         HFONT f = MakeFont(h);
         HGDIOBJ old = SelectObject(c.dc, f);
-        DeleteObject(old);  // refused for the canvas's own font while it is selected: harmless
+        DeleteObject(old); // refused for the canvas's own font while it is selected: harmless
         int w = c.extent(u"Kilometre").cx;
         EXPECT_LE(w, previous) << h;
         previous = w;
@@ -91,15 +85,14 @@ TEST(GdiText, SmallerHeightsMeasureNarrower)
     EXPECT_LT(previous, first * 2 / 3);
 }
 
-TEST(GdiText, TextIsClippedToItsRectangleUnlessToldOtherwise)
-{
+TEST(GdiText, TextIsClippedToItsRectangleUnlessToldOtherwise) {
     TextCanvas c(160, 60, 25);
     RECT rc = {10, 12, 60, 40};
     c.draw(u"WWWWWWWWWWWW", rc, DT_SINGLELINE | DT_VCENTER);
     RECT all = {0, 0, 160, 60};
     int inside = c.count_not(kBlack, rc);
     EXPECT_GT(inside, 50);
-    EXPECT_EQ(c.count_not(kBlack, all), inside);  // no pixel outside
+    EXPECT_EQ(c.count_not(kBlack, all), inside); // no pixel outside
 
     // Right-aligned text wider than its rectangle loses its left part, nothing more.
     c.fill(kBlack);
@@ -107,7 +100,7 @@ TEST(GdiText, TextIsClippedToItsRectangleUnlessToldOtherwise)
     inside = c.count_not(kBlack, rc);
     EXPECT_GT(inside, 50);
     EXPECT_EQ(c.count_not(kBlack, all), inside);
-    EXPECT_EQ(c.ink(kBlack).left, rc.left);  // cut at the left edge
+    EXPECT_EQ(c.ink(kBlack).left, rc.left); // cut at the left edge
 
     c.fill(kBlack);
     c.draw(u"WWWWWWWWWWWW", rc, DT_SINGLELINE | DT_VCENTER | DT_NOCLIP);
@@ -120,8 +113,7 @@ struct PlaceCase {
     bool centre_x, right, centre_y, bottom;
 };
 
-TEST(GdiText, TheFormatFlagsPlaceTheTextInItsRectangle)
-{
+TEST(GdiText, TheFormatFlagsPlaceTheTextInItsRectangle) {
     const int W = 200, H = 50, cell = 20;
     const PlaceCase cases[] = {
         {"left top", DT_SINGLELINE | DT_LEFT | DT_TOP, false, false, false, false},
@@ -152,8 +144,7 @@ TEST(GdiText, TheFormatFlagsPlaceTheTextInItsRectangle)
     }
 }
 
-TEST(GdiText, DrawTextReturnsTheHeightDrawn)
-{
+TEST(GdiText, DrawTextReturnsTheHeightDrawn) {
     TextCanvas c(100, 60, 20);
     EXPECT_EQ(c.draw(u"Ab", {0, 0, 100, 60}, DT_SINGLELINE), 20);
     // With DT_VCENTER or DT_BOTTOM the result reaches from the rectangle's top to the
@@ -163,8 +154,7 @@ TEST(GdiText, DrawTextReturnsTheHeightDrawn)
     EXPECT_EQ(DrawTextW(c.dc, u"Ab", -1, nullptr, DT_SINGLELINE), 0);
 }
 
-TEST(GdiText, CalcRectMeasuresWithoutDrawing)
-{
+TEST(GdiText, CalcRectMeasuresWithoutDrawing) {
     TextCanvas c(100, 60, 20);
     RECT rc = {5, 7, 6, 8};
     EXPECT_EQ(DrawTextW(c.dc, u"Metre", -1, &rc, DT_SINGLELINE | DT_CALCRECT), 20);
@@ -178,8 +168,7 @@ TEST(GdiText, CalcRectMeasuresWithoutDrawing)
     EXPECT_EQ(rc.bottom, 60);
 }
 
-TEST(GdiText, ACharacterTheFaceLacksComesFromAFallbackFace)
-{
+TEST(GdiText, ACharacterTheFaceLacksComesFromAFallbackFace) {
     // The mono face has no U+2113 SCRIPT SMALL L; the sans face ranked after it does. The
     // unassigned U+0378 is in no face and shows the missing-glyph shape.
     for (const char *face : {"DejaVu Sans Mono", "Tahoma"}) {
@@ -191,22 +180,20 @@ TEST(GdiText, ACharacterTheFaceLacksComesFromAFallbackFace)
         EXPECT_NE(litre.picture(), missing.picture());
         EXPECT_GT(litre.extent(u"ℓ").cx, 0);
         RECT ink = litre.ink(kBlack);
-        EXPECT_LT(ink.right - ink.left, ink.bottom - ink.top);  // a tall, narrow letter, not a box
+        EXPECT_LT(ink.right - ink.left, ink.bottom - ink.top); // a tall, narrow letter, not a box
     }
 }
 
-TEST(GdiText, TextTakesTheTextColourExactlyWhereFullyCovered)
-{
+TEST(GdiText, TextTakesTheTextColourExactlyWhereFullyCovered) {
     TextCanvas c(40, 40, 25);
     SetTextColor(c.dc, RGB(100, 200, 200));
-    c.draw(u"█", {5, 5, 40, 40}, DT_SINGLELINE);  // a full block: solid coverage inside
+    c.draw(u"█", {5, 5, 40, 40}, DT_SINGLELINE); // a full block: solid coverage inside
     RECT ink = c.ink(kBlack);
     ASSERT_GT(ink.right - ink.left, 4);
     EXPECT_EQ(c.at((ink.left + ink.right) / 2, (ink.top + ink.bottom) / 2), RGB(100, 200, 200));
 }
 
-TEST(GdiText, OpaqueModeFillsTheTextCellWithTheBackgroundColour)
-{
+TEST(GdiText, OpaqueModeFillsTheTextCellWithTheBackgroundColour) {
     const COLORREF red = RGB(200, 0, 0);
     TextCanvas c(80, 40, 20);
     SetBkMode(c.dc, OPAQUE);
@@ -217,7 +204,7 @@ TEST(GdiText, OpaqueModeFillsTheTextCellWithTheBackgroundColour)
     EXPECT_EQ(c.ink(kBlack).right, cell.right);
     EXPECT_EQ(c.ink(kBlack).top, cell.top);
     EXPECT_EQ(c.ink(kBlack).bottom, cell.bottom);
-    EXPECT_EQ(c.count_not(kBlack, cell), (cell.right - cell.left) * 20);  // nothing left black
+    EXPECT_EQ(c.count_not(kBlack, cell), (cell.right - cell.left) * 20); // nothing left black
     EXPECT_EQ(c.at(cell.left, cell.top), red);
 
     c.fill(kBlack);
@@ -226,8 +213,7 @@ TEST(GdiText, OpaqueModeFillsTheTextCellWithTheBackgroundColour)
     EXPECT_EQ(c.at(cell.left, cell.top), kBlack);
 }
 
-TEST(GdiText, ExtentsAddUpAndFitCountsWhatFits)
-{
+TEST(GdiText, ExtentsAddUpAndFitCountsWhatFits) {
     TextCanvas c(10, 10, 20);
     SIZE abc = c.extent(u"abc");
     EXPECT_EQ(abc.cx, c.extent(u"ab").cx + c.extent(u"c").cx);
@@ -256,16 +242,14 @@ TEST(GdiText, ExtentsAddUpAndFitCountsWhatFits)
     EXPECT_FALSE(GetTextExtentExPointW(c.dc, u"abc", 3, 0, nullptr, nullptr, nullptr));
 }
 
-TEST(GdiText, ABoldWeightDrawsWiderStrokes)
-{
+TEST(GdiText, ABoldWeightDrawsWiderStrokes) {
     TextCanvas normal(120, 40, 23), bold(120, 40, 23, "Tahoma", FW_BOLD);
     normal.draw(u"Metre", {0, 0, 120, 40}, DT_SINGLELINE);
     bold.draw(u"Metre", {0, 0, 120, 40}, DT_SINGLELINE);
     EXPECT_GT(bold.count_not(kBlack, {0, 0, 120, 40}), normal.count_not(kBlack, {0, 0, 120, 40}));
 }
 
-TEST(GdiText, EveryDrawTextIsReportedToTheHook)
-{
+TEST(GdiText, EveryDrawTextIsReportedToTheHook) {
     struct Call {
         HDC dc;
         RECT rc;
@@ -274,9 +258,10 @@ TEST(GdiText, EveryDrawTextIsReportedToTheHook)
         std::u16string text;
     };
     std::vector<Call> calls;
-    plat::set_draw_text_hook([&](HDC dc, const RECT &rc, COLORREF color, LONG height, const WCHAR *text, int n) {
-        calls.push_back({dc, rc, color, height, std::u16string(text, (size_t)n)});
-    });
+    plat::set_draw_text_hook(
+        [&](HDC dc, const RECT &rc, COLORREF color, LONG height, const WCHAR *text, int n) {
+            calls.push_back({dc, rc, color, height, std::u16string(text, (size_t)n)});
+        });
     TextCanvas c(100, 40, 23);
     SetTextColor(c.dc, RGB(100, 100, 100));
     RECT rc = {147, 56, 211, 90};
@@ -294,8 +279,7 @@ TEST(GdiText, EveryDrawTextIsReportedToTheHook)
     EXPECT_EQ(calls[1].text, u"Met");
 }
 
-TEST(GdiText, ExtTextOutDrawsFromTheTopLeftPoint)
-{
+TEST(GdiText, ExtTextOutDrawsFromTheTopLeftPoint) {
     TextCanvas c(100, 50, 20);
     EXPECT_TRUE(ExtTextOutW(c.dc, 30, 15, 0, nullptr, u"Ab", 2, nullptr));
     TextCanvas ref(100, 50, 20);
@@ -313,8 +297,7 @@ TEST(GdiText, ExtTextOutDrawsFromTheTopLeftPoint)
     EXPECT_FALSE(ExtTextOutW(c.dc, 0, 0, 0, nullptr, nullptr, 3, nullptr));
 }
 
-TEST(GdiText, ControlCharactersAndEmptyTextDrawNothing)
-{
+TEST(GdiText, ControlCharactersAndEmptyTextDrawNothing) {
     TextCanvas c(60, 30, 20);
     c.draw(u"", {0, 0, 60, 30}, DT_SINGLELINE);
     c.draw(u"\t\x01\x7f", {0, 0, 60, 30}, DT_SINGLELINE);
@@ -324,11 +307,10 @@ TEST(GdiText, ControlCharactersAndEmptyTextDrawNothing)
     EXPECT_EQ(c.ink(kBlack).right, 0);
 }
 
-TEST(GdiText, TextOnAWindowDcIsOffsetByItsOriginAndKeptInsideItsClip)
-{
+TEST(GdiText, TextOnAWindowDcIsOffsetByItsOriginAndKeptInsideItsClip) {
     pixman_image_t *screen = pixman_image_create_bits(PIXMAN_x8r8g8b8, 80, 60, nullptr, 0);
     pixman_region32_t clip;
-    pixman_region32_init_rect(&clip, 10, 20, 30, 25);  // the window's visible part
+    pixman_region32_init_rect(&clip, 10, 20, 30, 25); // the window's visible part
     HDC dc = plat::create_surface_dc(screen, 10, 20, &clip);
     pixman_region32_fini(&clip);
     HFONT font = MakeFont(25);

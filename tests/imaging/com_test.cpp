@@ -9,31 +9,30 @@ namespace {
 
 class ComTest : public ::testing::Test {
   protected:
-    void TearDown() override
-    {
+    void TearDown() override {
         while (initialised_-- > 0)
             CoUninitialize();
     }
-    void Init()
-    {
+    void Init() {
         ASSERT_GE(CoInitializeEx(nullptr, COINIT_MULTITHREADED), 0);
         initialised_++;
     }
     int initialised_ = 0;
 };
 
-TEST_F(ComTest, InitialisationIsCounted)
-{
+TEST_F(ComTest, InitialisationIsCounted) {
     EXPECT_EQ(CoInitializeEx(nullptr, COINIT_MULTITHREADED), S_OK);
     EXPECT_EQ(CoInitializeEx(nullptr, COINIT_MULTITHREADED), S_FALSE);
     CoUninitialize();
     // Still initialised once: the factory can be made.
     void *p = nullptr;
-    EXPECT_EQ(CoCreateInstance(CLSID_ImagingFactory, nullptr, CLSCTX_INPROC_SERVER, IID_IImagingFactory, &p),
+    EXPECT_EQ(CoCreateInstance(CLSID_ImagingFactory, nullptr, CLSCTX_INPROC_SERVER,
+                               IID_IImagingFactory, &p),
               S_OK);
     static_cast<IImagingFactory *>(p)->Release();
     CoUninitialize();
-    EXPECT_EQ(CoCreateInstance(CLSID_ImagingFactory, nullptr, CLSCTX_INPROC_SERVER, IID_IImagingFactory, &p),
+    EXPECT_EQ(CoCreateInstance(CLSID_ImagingFactory, nullptr, CLSCTX_INPROC_SERVER,
+                               IID_IImagingFactory, &p),
               CO_E_NOTINITIALIZED);
     EXPECT_EQ(p, nullptr);
     CoUninitialize(); // one too many is harmless
@@ -43,8 +42,7 @@ TEST_F(ComTest, InitialisationIsCounted)
     EXPECT_EQ(CoInitializeEx(&reserved, COINIT_MULTITHREADED), E_INVALIDARG);
 }
 
-TEST_F(ComTest, CreateInstanceRules)
-{
+TEST_F(ComTest, CreateInstanceRules) {
     Init();
     const CLSID kOtherClass = {0x12345678, 0, 0, {0, 0, 0, 0, 0, 0, 0, 1}};
     IUnknown *outer = reinterpret_cast<IUnknown *>(0x1);
@@ -59,11 +57,14 @@ TEST_F(ComTest, CreateInstanceRules)
     const Case kCases[] = {
         {"factory", CLSID_ImagingFactory, nullptr, CLSCTX_INPROC_SERVER, IID_IImagingFactory, S_OK},
         {"as IUnknown", CLSID_ImagingFactory, nullptr, CLSCTX_INPROC_SERVER, IID_IUnknown, S_OK},
-        {"unknown class", kOtherClass, nullptr, CLSCTX_INPROC_SERVER, IID_IImagingFactory, REGDB_E_CLASSNOTREG},
-        {"not in process", CLSID_ImagingFactory, nullptr, 0x4, IID_IImagingFactory, REGDB_E_CLASSNOTREG},
+        {"unknown class", kOtherClass, nullptr, CLSCTX_INPROC_SERVER, IID_IImagingFactory,
+         REGDB_E_CLASSNOTREG},
+        {"not in process", CLSID_ImagingFactory, nullptr, 0x4, IID_IImagingFactory,
+         REGDB_E_CLASSNOTREG},
         {"aggregation", CLSID_ImagingFactory, outer, CLSCTX_INPROC_SERVER, IID_IImagingFactory,
          CLASS_E_NOAGGREGATION},
-        {"image interface", CLSID_ImagingFactory, nullptr, CLSCTX_INPROC_SERVER, IID_IImage, E_NOINTERFACE},
+        {"image interface", CLSID_ImagingFactory, nullptr, CLSCTX_INPROC_SERVER, IID_IImage,
+         E_NOINTERFACE},
     };
     for (const Case &c : kCases) {
         void *p = reinterpret_cast<void *>(0x2);
@@ -75,17 +76,17 @@ TEST_F(ComTest, CreateInstanceRules)
             EXPECT_EQ(p, nullptr) << c.what;
         }
     }
-    EXPECT_EQ(CoCreateInstance(CLSID_ImagingFactory, nullptr, CLSCTX_INPROC_SERVER, IID_IImagingFactory, nullptr),
+    EXPECT_EQ(CoCreateInstance(CLSID_ImagingFactory, nullptr, CLSCTX_INPROC_SERVER,
+                               IID_IImagingFactory, nullptr),
               E_POINTER);
     EXPECT_EQ(plat::imaging_live_objects(), 0);
 }
 
-TEST_F(ComTest, ReferenceCountsAndQueryInterface)
-{
+TEST_F(ComTest, ReferenceCountsAndQueryInterface) {
     Init();
     IImagingFactory *factory = nullptr;
-    ASSERT_EQ(CoCreateInstance(CLSID_ImagingFactory, nullptr, CLSCTX_INPROC_SERVER, IID_IImagingFactory,
-                               reinterpret_cast<void **>(&factory)),
+    ASSERT_EQ(CoCreateInstance(CLSID_ImagingFactory, nullptr, CLSCTX_INPROC_SERVER,
+                               IID_IImagingFactory, reinterpret_cast<void **>(&factory)),
               S_OK);
     EXPECT_EQ(plat::imaging_live_objects(), 1);
     EXPECT_EQ(factory->AddRef(), 2u);
@@ -103,8 +104,7 @@ TEST_F(ComTest, ReferenceCountsAndQueryInterface)
     EXPECT_EQ(plat::imaging_live_objects(), 0);
 }
 
-TEST_F(ComTest, UnsupportedFactoryMethods)
-{
+TEST_F(ComTest, UnsupportedFactoryMethods) {
     Init();
     IImagingFactory *factory = plat::new_imaging_factory();
     IImage *image = reinterpret_cast<IImage *>(0x4);

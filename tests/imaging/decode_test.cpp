@@ -11,10 +11,10 @@
 namespace {
 
 // The premultiplied 0xAARRGGBB pixel at (x, y) of an image made by the factory.
-uint32_t PixelOf(const plat::decoded_png &png, int x, int y)
-{
+uint32_t PixelOf(const plat::decoded_png &png, int x, int y) {
     const uint8_t *base = reinterpret_cast<const uint8_t *>(pixman_image_get_data(png.pixels));
-    uint32_t p = *reinterpret_cast<const uint32_t *>(base + y * pixman_image_get_stride(png.pixels) + x * 4);
+    uint32_t p =
+        *reinterpret_cast<const uint32_t *>(base + y * pixman_image_get_stride(png.pixels) + x * 4);
     return png.has_alpha ? p : (p | 0xFF000000u);
 }
 
@@ -25,8 +25,7 @@ struct DecodeCase {
     uint32_t first, last; // premultiplied ARGB of the first and last pixel
 };
 
-std::vector<DecodeCase> DecodeCases()
-{
+std::vector<DecodeCase> DecodeCases() {
     std::vector<DecodeCase> cases;
     test::png_picture rgb;
     rgb.color_type = PNG_COLOR_TYPE_RGB;
@@ -61,7 +60,7 @@ std::vector<DecodeCase> DecodeCases()
     deep.color_type = PNG_COLOR_TYPE_RGB;
     deep.bit_depth = 16;
     deep.samples = std::vector<uint8_t>(24, 0);
-    deep.samples[0] = 0xFF, deep.samples[1] = 0xFF; // red 65535, little-endian
+    deep.samples[0] = 0xFF, deep.samples[1] = 0xFF;   // red 65535, little-endian
     deep.samples[22] = 0x80, deep.samples[23] = 0x80; // last blue 0x8080
     cases.push_back({"16-bit RGB", deep, false, 0xFFFF0000, 0xFF000080});
 
@@ -79,12 +78,12 @@ std::vector<DecodeCase> DecodeCases()
     return cases;
 }
 
-TEST(DecodePng, EveryColourType)
-{
+TEST(DecodePng, EveryColourType) {
     for (const DecodeCase &c : DecodeCases()) {
         std::string bytes = test::encode_png(c.picture);
         plat::decoded_png png;
-        ASSERT_TRUE(plat::decode_png(reinterpret_cast<const uint8_t *>(bytes.data()), bytes.size(), &png))
+        ASSERT_TRUE(
+            plat::decode_png(reinterpret_cast<const uint8_t *>(bytes.data()), bytes.size(), &png))
             << c.what;
         EXPECT_EQ(pixman_image_get_width(png.pixels), c.picture.width) << c.what;
         EXPECT_EQ(pixman_image_get_height(png.pixels), c.picture.height) << c.what;
@@ -95,8 +94,7 @@ TEST(DecodePng, EveryColourType)
     }
 }
 
-std::string SmallRgb()
-{
+std::string SmallRgb() {
     test::png_picture s;
     s.width = 16;
     s.height = 16;
@@ -104,8 +102,7 @@ std::string SmallRgb()
     return test::encode_png(s);
 }
 
-TEST(DecodePng, BadDataGivesNoImage)
-{
+TEST(DecodePng, BadDataGivesNoImage) {
     std::string good = SmallRgb();
     std::string crc = good;
     crc[good.size() / 2] ^= 0x5A; // inside the image data: CRC and zlib both break
@@ -125,14 +122,14 @@ TEST(DecodePng, BadDataGivesNoImage)
     };
     for (const auto &in : kInputs) {
         plat::decoded_png png;
-        EXPECT_FALSE(plat::decode_png(reinterpret_cast<const uint8_t *>(in.second.data()), in.second.size(), &png))
+        EXPECT_FALSE(plat::decode_png(reinterpret_cast<const uint8_t *>(in.second.data()),
+                                      in.second.size(), &png))
             << in.first;
         EXPECT_EQ(png.pixels, nullptr) << in.first;
     }
 }
 
-TEST(DecodePng, DamagedFilesNeverCrash)
-{
+TEST(DecodePng, DamagedFilesNeverCrash) {
     // Deterministic damage to every part of a valid file: flipped bytes, then cuts. Each
     // attempt either decodes to an image of the original size or fails cleanly.
     test::png_picture s;
@@ -153,8 +150,7 @@ TEST(DecodePng, DamagedFilesNeverCrash)
         int flips = 1 + (int)(next() % 4);
         for (int f = 0; f < flips; f++)
             bad[next() % bad.size()] ^= (char)(1 + next() % 255);
-        if (round % 5 == 0)
-            bad.resize(next() % bad.size());
+        if (round % 5 == 0) bad.resize(next() % bad.size());
         plat::decoded_png png;
         if (plat::decode_png(reinterpret_cast<const uint8_t *>(bad.data()), bad.size(), &png)) {
             EXPECT_LE(pixman_image_get_width(png.pixels), (int)plat::image_max_side);
@@ -170,15 +166,13 @@ TEST(DecodePng, DamagedFilesNeverCrash)
 
 class FactoryTest : public ::testing::Test {
   protected:
-    void SetUp() override
-    {
+    void SetUp() override {
         ASSERT_EQ(CoInitializeEx(nullptr, COINIT_MULTITHREADED), S_OK);
-        ASSERT_EQ(CoCreateInstance(CLSID_ImagingFactory, nullptr, CLSCTX_INPROC_SERVER, IID_IImagingFactory,
-                                   reinterpret_cast<void **>(&factory_)),
+        ASSERT_EQ(CoCreateInstance(CLSID_ImagingFactory, nullptr, CLSCTX_INPROC_SERVER,
+                                   IID_IImagingFactory, reinterpret_cast<void **>(&factory_)),
                   S_OK);
     }
-    void TearDown() override
-    {
+    void TearDown() override {
         factory_->Release();
         CoUninitialize();
         EXPECT_EQ(plat::imaging_live_objects(), 0);
@@ -187,8 +181,7 @@ class FactoryTest : public ::testing::Test {
     IImagingFactory *factory_ = nullptr;
 };
 
-TEST_F(FactoryTest, ImageFromDeviceFile)
-{
+TEST_F(FactoryTest, ImageFromDeviceFile) {
     test::png_picture s;
     s.width = 50;
     s.height = 30;
@@ -226,8 +219,7 @@ TEST_F(FactoryTest, ImageFromDeviceFile)
     EXPECT_EQ(plat::imaging_live_objects(), 1);
 }
 
-TEST_F(FactoryTest, OpaqueImageInfo)
-{
+TEST_F(FactoryTest, OpaqueImageInfo) {
     files_.write("bar.png", SmallRgb());
     IImage *image = nullptr;
     ASSERT_EQ(factory_->CreateImageFromFile(u"\\Windows\\bar.png", &image), S_OK);
@@ -238,8 +230,7 @@ TEST_F(FactoryTest, OpaqueImageInfo)
     image->Release();
 }
 
-TEST_F(FactoryTest, FailuresLeaveNoImage)
-{
+TEST_F(FactoryTest, FailuresLeaveNoImage) {
     std::string good = SmallRgb();
     files_.write("truncated.png", good.substr(0, good.size() / 2));
     files_.write("garbage.png", "this is not a picture at all");
@@ -267,11 +258,11 @@ TEST_F(FactoryTest, FailuresLeaveNoImage)
     EXPECT_EQ(plat::imaging_live_objects(), 1);
 }
 
-TEST_F(FactoryTest, ImageFromBuffer)
-{
+TEST_F(FactoryTest, ImageFromBuffer) {
     std::string bytes = SmallRgb();
     IImage *image = nullptr;
-    ASSERT_EQ(factory_->CreateImageFromBuffer(bytes.data(), (UINT)bytes.size(), nullptr, &image), S_OK);
+    ASSERT_EQ(factory_->CreateImageFromBuffer(bytes.data(), (UINT)bytes.size(), nullptr, &image),
+              S_OK);
     ImageInfo info = {};
     image->GetImageInfo(&info);
     EXPECT_EQ(info.Width, 16u);

@@ -16,8 +16,7 @@ constexpr int kSide = 40;
 
 // An RGBA picture of w x h; pixel (x, y) is a gradient, with full alpha unless hole says
 // otherwise for that pixel.
-std::string GradientPng(int w, int h, bool with_hole)
-{
+std::string GradientPng(int w, int h, bool with_hole) {
     test::png_picture s;
     s.width = w;
     s.height = h;
@@ -32,22 +31,24 @@ std::string GradientPng(int w, int h, bool with_hole)
     return test::encode_png(s);
 }
 
-COLORREF Gradient(int x, int y) { return RGB(x * 20, y * 20, 0x40); }
+COLORREF Gradient(int x, int y) {
+    return RGB(x * 20, y * 20, 0x40);
+}
 
-bool Inside(const RECT &rc, int x, int y) { return x >= rc.left && x < rc.right && y >= rc.top && y < rc.bottom; }
+bool Inside(const RECT &rc, int x, int y) {
+    return x >= rc.left && x < rc.right && y >= rc.top && y < rc.bottom;
+}
 
 class OpaqueDrawTest : public ::testing::Test {
   protected:
-    void SetUp() override
-    {
+    void SetUp() override {
         CoInitializeEx(nullptr, COINIT_MULTITHREADED);
         factory_ = plat::new_imaging_factory();
         dc_ = CreateCompatibleDC(nullptr);
         bitmap_ = CreateCompatibleBitmap(dc_, kSide, kSide);
         old_ = SelectObject(dc_, bitmap_);
     }
-    void TearDown() override
-    {
+    void TearDown() override {
         for (IImage *image : images_)
             image->Release();
         SelectObject(dc_, old_);
@@ -57,16 +58,14 @@ class OpaqueDrawTest : public ::testing::Test {
         CoUninitialize();
         EXPECT_EQ(plat::imaging_live_objects(), 0);
     }
-    IImage *Load(const std::string &png)
-    {
+    IImage *Load(const std::string &png) {
         IImage *image = nullptr;
-        EXPECT_EQ(factory_->CreateImageFromBuffer(png.data(), (UINT)png.size(), nullptr, &image), S_OK);
-        if (image)
-            images_.push_back(image);
+        EXPECT_EQ(factory_->CreateImageFromBuffer(png.data(), (UINT)png.size(), nullptr, &image),
+                  S_OK);
+        if (image) images_.push_back(image);
         return image;
     }
-    static void Fill(HDC dc, RECT rc, COLORREF c)
-    {
+    static void Fill(HDC dc, RECT rc, COLORREF c) {
         HBRUSH b = CreateSolidBrush(c);
         FillRect(dc, &rc, b);
         DeleteObject(b);
@@ -82,12 +81,11 @@ class OpaqueDrawTest : public ::testing::Test {
 
 struct OpaqueCase {
     const char *what;
-    RECT fill;  // filled with grey just before the picture is drawn
-    RECT dst;   // where the 6 x 5 picture goes, at its own size
+    RECT fill; // filled with grey just before the picture is drawn
+    RECT dst;  // where the 6 x 5 picture goes, at its own size
 };
 
-TEST_F(OpaqueDrawTest, AnOpaquePictureAtItsSizeShowsItsOwnPixelsAndTheFillAroundThem)
-{
+TEST_F(OpaqueDrawTest, AnOpaquePictureAtItsSizeShowsItsOwnPixelsAndTheFillAroundThem) {
     IImage *image = Load(GradientPng(6, 5, false));
     ASSERT_NE(image, nullptr);
     const COLORREF grey = RGB(90, 90, 90);
@@ -112,8 +110,7 @@ TEST_F(OpaqueDrawTest, AnOpaquePictureAtItsSizeShowsItsOwnPixelsAndTheFillAround
     }
 }
 
-TEST_F(OpaqueDrawTest, APartOfAnOpaquePictureStartsAtThatPart)
-{
+TEST_F(OpaqueDrawTest, APartOfAnOpaquePictureStartsAtThatPart) {
     IImage *image = Load(GradientPng(6, 5, false));
     ASSERT_NE(image, nullptr);
     // Pixels 2..5 across and 1..4 down, in hundredths of a millimetre at 96 dpi.
@@ -125,8 +122,7 @@ TEST_F(OpaqueDrawTest, APartOfAnOpaquePictureStartsAtThatPart)
             ASSERT_EQ(GetPixel(dc_, 10 + x, 10 + y), Gradient(2 + x, 1 + y)) << x << "," << y;
 }
 
-TEST_F(OpaqueDrawTest, OneClearPixelMakesThePictureBlendOverTheFill)
-{
+TEST_F(OpaqueDrawTest, OneClearPixelMakesThePictureBlendOverTheFill) {
     IImage *image = Load(GradientPng(6, 5, true));
     ASSERT_NE(image, nullptr);
     RECT dst = {4, 4, 10, 9};
@@ -144,8 +140,7 @@ TEST_F(OpaqueDrawTest, OneClearPixelMakesThePictureBlendOverTheFill)
     }
 }
 
-TEST_F(OpaqueDrawTest, ScaledPicturesMatchDrawingOnAWindowDc)
-{
+TEST_F(OpaqueDrawTest, ScaledPicturesMatchDrawingOnAWindowDc) {
     // A window DC writes every fill at once, so it is the reference for the bitmap, which
     // may write them late.
     pixman_image_t *target = pixman_image_create_bits(PIXMAN_x8r8g8b8, kSide, kSide, nullptr, 0);

@@ -14,8 +14,7 @@
 namespace {
 
 // A w x h RGB or RGBA image whose pixel (x, y) is colour(x, y) as 0xAARRGGBB.
-template <typename F> std::string MakePng(int w, int h, bool alpha, F colour)
-{
+template <typename F> std::string MakePng(int w, int h, bool alpha, F colour) {
     test::png_picture s;
     s.width = w;
     s.height = h;
@@ -26,16 +25,14 @@ template <typename F> std::string MakePng(int w, int h, bool alpha, F colour)
             s.samples.push_back((uint8_t)(c >> 16));
             s.samples.push_back((uint8_t)(c >> 8));
             s.samples.push_back((uint8_t)c);
-            if (alpha)
-                s.samples.push_back((uint8_t)(c >> 24));
+            if (alpha) s.samples.push_back((uint8_t)(c >> 24));
         }
     return test::encode_png(s);
 }
 
 class DrawTest : public ::testing::Test {
   protected:
-    void SetUp() override
-    {
+    void SetUp() override {
         CoInitializeEx(nullptr, COINIT_MULTITHREADED);
         factory_ = plat::new_imaging_factory();
         dc_ = CreateCompatibleDC(nullptr);
@@ -43,10 +40,8 @@ class DrawTest : public ::testing::Test {
         ASSERT_NE(bitmap_, nullptr);
         old_ = SelectObject(dc_, bitmap_);
     }
-    void TearDown() override
-    {
-        if (image_)
-            image_->Release();
+    void TearDown() override {
+        if (image_) image_->Release();
         SelectObject(dc_, old_);
         DeleteObject(bitmap_);
         DeleteDC(dc_);
@@ -54,12 +49,11 @@ class DrawTest : public ::testing::Test {
         CoUninitialize();
         EXPECT_EQ(plat::imaging_live_objects(), 0);
     }
-    void Load(const std::string &png)
-    {
-        ASSERT_EQ(factory_->CreateImageFromBuffer(png.data(), (UINT)png.size(), nullptr, &image_), S_OK);
+    void Load(const std::string &png) {
+        ASSERT_EQ(factory_->CreateImageFromBuffer(png.data(), (UINT)png.size(), nullptr, &image_),
+                  S_OK);
     }
-    void Fill(COLORREF c)
-    {
+    void Fill(COLORREF c) {
         HBRUSH b = CreateSolidBrush(c);
         RECT all = {0, 0, 60, 60};
         FillRect(dc_, &all, b);
@@ -74,15 +68,13 @@ class DrawTest : public ::testing::Test {
     HGDIOBJ old_ = nullptr;
 };
 
-bool Near(COLORREF a, COLORREF b, int tolerance)
-{
+bool Near(COLORREF a, COLORREF b, int tolerance) {
     return std::abs((int)GetRValue(a) - GetRValue(b)) <= tolerance &&
            std::abs((int)GetGValue(a) - GetGValue(b)) <= tolerance &&
            std::abs((int)GetBValue(a) - GetBValue(b)) <= tolerance;
 }
 
-TEST_F(DrawTest, HalvingAnIconAveragesEachTwoByTwoBlock)
-{
+TEST_F(DrawTest, HalvingAnIconAveragesEachTwoByTwoBlock) {
     // 2 x 2 blocks of red and blue stay pure; a 1-pixel black and white checker turns grey.
     Load(MakePng(50, 50, false, [](int x, int y) {
         bool block = ((x / 2) + (y / 2)) % 2 == 0;
@@ -99,15 +91,15 @@ TEST_F(DrawTest, HalvingAnIconAveragesEachTwoByTwoBlock)
     image_->Release();
     image_ = nullptr;
 
-    Load(MakePng(50, 50, false, [](int x, int y) { return (x + y) % 2 ? 0xFFFFFFFFu : 0xFF000000u; }));
+    Load(MakePng(50, 50, false,
+                 [](int x, int y) { return (x + y) % 2 ? 0xFFFFFFFFu : 0xFF000000u; }));
     ASSERT_EQ(image_->Draw(dc_, &dst, nullptr), S_OK);
     for (int y = 0; y < 25; y += 6)
         for (int x = 0; x < 25; x += 6)
             EXPECT_TRUE(Near(GetPixel(dc_, 5 + x, 5 + y), RGB(128, 128, 128), 2)) << x << "," << y;
 }
 
-TEST_F(DrawTest, EnlargingIsSmoothAndKeepsTheCorners)
-{
+TEST_F(DrawTest, EnlargingIsSmoothAndKeepsTheCorners) {
     Load(MakePng(2, 1, false, [](int x, int) { return x ? 0xFFFFFFFFu : 0xFF000000u; }));
     RECT dst = {0, 0, 20, 10};
     ASSERT_EQ(image_->Draw(dc_, &dst, nullptr), S_OK);
@@ -121,8 +113,7 @@ TEST_F(DrawTest, EnlargingIsSmoothAndKeepsTheCorners)
         EXPECT_GE(GetRValue(GetPixel(dc_, x, 5)), GetRValue(GetPixel(dc_, x - 1, 5)));
 }
 
-TEST_F(DrawTest, AlphaBlendsOverWhatIsThere)
-{
+TEST_F(DrawTest, AlphaBlendsOverWhatIsThere) {
     Fill(RGB(0, 255, 0));
     // Half-transparent white, fully transparent, fully opaque red: side by side.
     Load(MakePng(3, 1, true, [](int x, int) {
@@ -137,9 +128,9 @@ TEST_F(DrawTest, AlphaBlendsOverWhatIsThere)
     EXPECT_EQ(GetPixel(dc_, 10, 11), RGB(0, 255, 0)); // bottom edge excluded
 }
 
-TEST_F(DrawTest, ScaledPixelsAreKeptPerSize)
-{
-    Load(MakePng(50, 50, true, [](int x, int y) { return 0xFF000000u | (uint32_t)(x * 5) << 16 | (uint32_t)y; }));
+TEST_F(DrawTest, ScaledPixelsAreKeptPerSize) {
+    Load(MakePng(50, 50, true,
+                 [](int x, int y) { return 0xFF000000u | (uint32_t)(x * 5) << 16 | (uint32_t)y; }));
     RECT small = {0, 0, 25, 25}, other = {0, 0, 30, 20}, natural = {0, 0, 50, 50};
     EXPECT_EQ(plat::imaging_cached_copies(image_), 0u);
     image_->Draw(dc_, &small, nullptr);
@@ -159,21 +150,20 @@ TEST_F(DrawTest, ScaledPixelsAreKeptPerSize)
     EXPECT_EQ(GetPixel(dc_, 49, 7), RGB(245, 0, 7));
 }
 
-TEST_F(DrawTest, VeryLargeDestinationIsPlacedExactly)
-{
+TEST_F(DrawTest, VeryLargeDestinationIsPlacedExactly) {
     // 100 black then 100 white columns stretched over 10000 pixels (50 each) whose middle is
     // column 30 of the bitmap: grey there, black 30 to the left and white 29 to the right.
     Load(MakePng(200, 1, false, [](int x, int) { return x >= 100 ? 0xFFFFFFFFu : 0xFF000000u; }));
     RECT dst = {-4970, -100, 5030, 100};
     ASSERT_EQ(image_->Draw(dc_, &dst, nullptr), S_OK);
-    EXPECT_TRUE(Near(GetPixel(dc_, 30, 30), RGB(128, 128, 128), 4)) << std::hex << GetPixel(dc_, 30, 30);
+    EXPECT_TRUE(Near(GetPixel(dc_, 30, 30), RGB(128, 128, 128), 4))
+        << std::hex << GetPixel(dc_, 30, 30);
     EXPECT_EQ(GetPixel(dc_, 0, 30), RGB(0, 0, 0));
     EXPECT_EQ(GetPixel(dc_, 59, 30), RGB(255, 255, 255));
     EXPECT_EQ(plat::imaging_cached_copies(image_), 0u);
 }
 
-TEST_F(DrawTest, SourceRectangleInHundredthsOfAMillimetre)
-{
+TEST_F(DrawTest, SourceRectangleInHundredthsOfAMillimetre) {
     // Left half black, right half white; draw only the right half (pixels 2..4 of 4).
     Load(MakePng(4, 4, false, [](int x, int) { return x >= 2 ? 0xFFFFFFFFu : 0xFF000000u; }));
     Fill(RGB(0, 0, 255));
@@ -186,8 +176,7 @@ TEST_F(DrawTest, SourceRectangleInHundredthsOfAMillimetre)
     EXPECT_EQ(image_->Draw(dc_, &dst, &outside), E_INVALIDARG);
 }
 
-TEST_F(DrawTest, EdgeCasesDrawNothingAndNeverCrash)
-{
+TEST_F(DrawTest, EdgeCasesDrawNothingAndNeverCrash) {
     Load(MakePng(4, 4, false, [](int, int) { return 0xFFFFFFFFu; }));
     Fill(RGB(0, 0, 0));
     RECT empty = {10, 10, 10, 20}, inverted = {20, 20, 10, 10};
@@ -216,14 +205,13 @@ TEST_F(DrawTest, EdgeCasesDrawNothingAndNeverCrash)
     EXPECT_EQ(image_->Draw(dc_, &large, nullptr), S_OK);
     EXPECT_EQ(GetPixel(dc_, 30, 30), RGB(255, 255, 255));
     EXPECT_EQ(plat::imaging_cached_copies(image_), 1u); // only the 20 x 20 copy is kept
-    RECT huge = {-100000, -100000, 100000, 100000}; // beyond what can be scaled into
+    RECT huge = {-100000, -100000, 100000, 100000};     // beyond what can be scaled into
     EXPECT_EQ(image_->Draw(dc_, &huge, nullptr), E_INVALIDARG);
     RECT extreme = {INT32_MIN, INT32_MIN, INT32_MAX, INT32_MAX};
     EXPECT_EQ(image_->Draw(dc_, &extreme, nullptr), E_INVALIDARG);
 }
 
-TEST_F(DrawTest, SurfaceDcOriginAndClip)
-{
+TEST_F(DrawTest, SurfaceDcOriginAndClip) {
     Load(MakePng(4, 4, false, [](int, int) { return 0xFFFF0000u; }));
     pixman_image_t *target = pixman_image_create_bits(PIXMAN_x8r8g8b8, 40, 40, nullptr, 0);
     pixman_region32_t clip;
@@ -233,14 +221,12 @@ TEST_F(DrawTest, SurfaceDcOriginAndClip)
     ASSERT_NE(dc, nullptr);
     RECT dst = {0, 0, 10, 10}; // lands on target (8, 8) .. (18, 18)
     ASSERT_EQ(image_->Draw(dc, &dst, nullptr), S_OK);
-    auto at = [&](int x, int y) {
-        return pixman_image_get_data(target)[y * 40 + x] & 0xFFFFFF;
-    };
-    EXPECT_EQ(at(9, 12), 0u);        // left of the clip
+    auto at = [&](int x, int y) { return pixman_image_get_data(target)[y * 40 + x] & 0xFFFFFF; };
+    EXPECT_EQ(at(9, 12), 0u);         // left of the clip
     EXPECT_EQ(at(10, 12), 0xFF0000u); // inside
     EXPECT_EQ(at(14, 17), 0xFF0000u);
-    EXPECT_EQ(at(15, 12), 0u);       // right of the clip
-    EXPECT_EQ(at(12, 18), 0u);       // below the rectangle
+    EXPECT_EQ(at(15, 12), 0u); // right of the clip
+    EXPECT_EQ(at(12, 18), 0u); // below the rectangle
     plat::destroy_surface_dc(dc);
     pixman_image_unref(target);
 }
@@ -249,8 +235,7 @@ TEST_F(DrawTest, SurfaceDcOriginAndClip)
 
 namespace {
 
-TEST_F(DrawTest, DrawingOnTheScreenReportsDamage)
-{
+TEST_F(DrawTest, DrawingOnTheScreenReportsDamage) {
     Load(MakePng(4, 4, false, [](int, int) { return 0xFF00FF00u; }));
     plat::present_damage();
     ASSERT_FALSE(plat::has_damage());
@@ -261,8 +246,10 @@ TEST_F(DrawTest, DrawingOnTheScreenReportsDamage)
     RECT dst = {10, 20, 30, 40};
     EXPECT_EQ(image_->Draw(dc, &dst, nullptr), S_OK);
     EXPECT_TRUE(plat::has_damage());
-    EXPECT_EQ(pixman_image_get_data(plat::screen())[25 * pixman_image_get_width(plat::screen()) + 15] & 0xFFFFFF,
-              0x00FF00u);
+    EXPECT_EQ(
+        pixman_image_get_data(plat::screen())[25 * pixman_image_get_width(plat::screen()) + 15] &
+            0xFFFFFF,
+        0x00FF00u);
     plat::destroy_surface_dc(dc);
 }
 

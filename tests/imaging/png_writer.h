@@ -15,9 +15,9 @@ struct png_picture {
     int color_type = 2; // PNG_COLOR_TYPE_RGB
     int bit_depth = 8;
     bool interlaced = false;
-    std::vector<uint8_t> samples;        // rows of packed samples, as libpng takes them
-    std::vector<uint8_t> palette;        // r, g, b per entry, for palette images
-    std::vector<uint8_t> palette_alpha;  // tRNS alpha per palette entry
+    std::vector<uint8_t> samples;       // rows of packed samples, as libpng takes them
+    std::vector<uint8_t> palette;       // r, g, b per entry, for palette images
+    std::vector<uint8_t> palette_alpha; // tRNS alpha per palette entry
 };
 
 // The PNG file bytes for picture.

@@ -14,51 +14,44 @@ class HiveTest : public ::testing::Test {
   protected:
     void SetUp() override { plat::registry_clear(); }
 
-    static DWORD Read(const char16_t *key, const char16_t *name, HRESULT *hr = nullptr)
-    {
+    static DWORD Read(const char16_t *key, const char16_t *name, HRESULT *hr = nullptr) {
         DWORD v = 0xDEADBEEF;
         HRESULT r = plat::registry_get_dword(key, name, &v);
-        if (hr)
-            *hr = r;
+        if (hr) *hr = r;
         return v;
     }
 };
 
 const char kMixedHive[] =
-    "Windows Registry Editor Version 5.00\r\n"                      // 1
-    "\r\n"                                                          // 2
-    "; the vibration settings\r\n"                                  // 3
-    "[HKEY_CURRENT_USER\\ControlPanel\\VibeTonz]\r\n"               // 4
-    "\"TouchVibeOn\"=dword:00000001\r\n"                            // 5
-    "\"TouchVibeStrength\"=dword:0000001f\r\n"                      // 6
-    "\"Broken\"=dword:xyz\r\n"                                      // 7
-    "this is not a registry line\r\n"                               // 8
-    "\"Label\"=\"say \\\"hi\\\" \\\\o/\"\r\n"                       // 9
-    "\"TooLong\"=dword:123456789\r\n"                               // 10
-    "[HKEY_NOWHERE\\Software]\r\n"                                  // 11
-    "\"Lost\"=dword:00000005\r\n"                                   // 12
-    "[HKEY_LOCAL_MACHINE\\System\\State\\Dastrel\\Phone\r\n"        // 13 (no bracket)
-    "[HKEY_LOCAL_MACHINE\\System\\State\\Dastrel\\Phone]\r\n"       // 14
-    "\"IMEICountry\"=dword:0000001F\r\n"                            // 15
-    "@=\"default\"\r\n"                                             // 16
-    "\"Unterminated=dword:1\r\n"                                    // 17
-    "\"NoEquals\" dword:1\r\n"                                      // 18
-    "\"Odd\"=qword:1\r\n"                                           // 19
-    "\"Trailing\"=\"text\" junk\r\n";                               // 20
+    "Windows Registry Editor Version 5.00\r\n"                // 1
+    "\r\n"                                                    // 2
+    "; the vibration settings\r\n"                            // 3
+    "[HKEY_CURRENT_USER\\ControlPanel\\VibeTonz]\r\n"         // 4
+    "\"TouchVibeOn\"=dword:00000001\r\n"                      // 5
+    "\"TouchVibeStrength\"=dword:0000001f\r\n"                // 6
+    "\"Broken\"=dword:xyz\r\n"                                // 7
+    "this is not a registry line\r\n"                         // 8
+    "\"Label\"=\"say \\\"hi\\\" \\\\o/\"\r\n"                 // 9
+    "\"TooLong\"=dword:123456789\r\n"                         // 10
+    "[HKEY_NOWHERE\\Software]\r\n"                            // 11
+    "\"Lost\"=dword:00000005\r\n"                             // 12
+    "[HKEY_LOCAL_MACHINE\\System\\State\\Dastrel\\Phone\r\n"  // 13 (no bracket)
+    "[HKEY_LOCAL_MACHINE\\System\\State\\Dastrel\\Phone]\r\n" // 14
+    "\"IMEICountry\"=dword:0000001F\r\n"                      // 15
+    "@=\"default\"\r\n"                                       // 16
+    "\"Unterminated=dword:1\r\n"                              // 17
+    "\"NoEquals\" dword:1\r\n"                                // 18
+    "\"Odd\"=qword:1\r\n"                                     // 19
+    "\"Trailing\"=\"text\" junk\r\n";                         // 20
 
-TEST_F(HiveTest, GoodLinesLoadAndBadLinesAreReportedOnceEach)
-{
+TEST_F(HiveTest, GoodLinesLoadAndBadLinesAreReportedOnceEach) {
     std::vector<std::string> problems = plat::registry_load_text(kMixedHive, "hive.reg");
 
     const std::vector<std::string> expected = {
-        "registry: hive.reg:7: bad dword value",
-        "registry: hive.reg:8: bad line",
-        "registry: hive.reg:10: bad dword value",
-        "registry: hive.reg:11: unknown root key",
-        "registry: hive.reg:13: bad key line",
-        "registry: hive.reg:17: bad value name",
-        "registry: hive.reg:18: bad value line",
-        "registry: hive.reg:19: bad value line",
+        "registry: hive.reg:7: bad dword value",   "registry: hive.reg:8: bad line",
+        "registry: hive.reg:10: bad dword value",  "registry: hive.reg:11: unknown root key",
+        "registry: hive.reg:13: bad key line",     "registry: hive.reg:17: bad value name",
+        "registry: hive.reg:18: bad value line",   "registry: hive.reg:19: bad value line",
         "registry: hive.reg:20: bad string value",
     };
     EXPECT_EQ(problems, expected);
@@ -76,8 +69,7 @@ TEST_F(HiveTest, GoodLinesLoadAndBadLinesAreReportedOnceEach)
     EXPECT_EQ(hr, (HRESULT)0x8007000D); // the default value is a string
 }
 
-TEST_F(HiveTest, AcceptedForms)
-{
+TEST_F(HiveTest, AcceptedForms) {
     struct Case {
         const char *what;
         std::string text;
@@ -89,14 +81,17 @@ TEST_F(HiveTest, AcceptedForms)
     const Case kCases[] = {
         {"LF line ends", header + "[HKEY_CURRENT_USER\\A]\n\"V\"=dword:0000000a\n",
          u"HKEY_CURRENT_USER\\A", u"V", 10},
-        {"no header", "[HKEY_CURRENT_USER\\A]\r\n\"V\"=dword:2\r\n", u"HKEY_CURRENT_USER\\A", u"V", 2},
+        {"no header", "[HKEY_CURRENT_USER\\A]\r\n\"V\"=dword:2\r\n", u"HKEY_CURRENT_USER\\A", u"V",
+         2},
         {"UTF-8 byte order mark", "\xEF\xBB\xBF[HKEY_CURRENT_USER\\A]\n\"V\"=dword:3\n",
          u"HKEY_CURRENT_USER\\A", u"V", 3},
-        {"case-insensitive paths and names", "[hkey_current_user\\controlpanel\\VIBETONZ]\n\"touchvibeon\"=DWORD:00000007\n",
+        {"case-insensitive paths and names",
+         "[hkey_current_user\\controlpanel\\VIBETONZ]\n\"touchvibeon\"=DWORD:00000007\n",
          u"HKEY_CURRENT_USER\\ControlPanel\\VibeTonz", u"TouchVibeOn", 7},
         {"short root and blanks", "  [HKCU\\A]  \n  \"V\" = dword:ffffffff  \n",
          u"HKEY_CURRENT_USER\\A", u"V", 0xFFFFFFFF},
-        {"hex(4) is a DWORD", "[HKEY_USERS\\A]\n\"V\"=hex(4):01,02,00,00\n", u"HKEY_USERS\\A", u"V", 0x201},
+        {"hex(4) is a DWORD", "[HKEY_USERS\\A]\n\"V\"=hex(4):01,02,00,00\n", u"HKEY_USERS\\A", u"V",
+         0x201},
         {"hex value over two lines", "[HKEY_CLASSES_ROOT\\A]\n\"V\"=hex(4):01,\\\n  00,00,00\n",
          u"HKEY_CLASSES_ROOT\\A", u"V", 1},
         {"non-ASCII names", "[HKEY_CURRENT_USER\\Caf\xC3\xA9]\n\"\xC3\xA9t\xC3\xA9\"=dword:4\n",
@@ -111,8 +106,7 @@ TEST_F(HiveTest, AcceptedForms)
     }
 }
 
-TEST_F(HiveTest, Utf16LittleEndianWithByteOrderMark)
-{
+TEST_F(HiveTest, Utf16LittleEndianWithByteOrderMark) {
     std::u16string text = u"Windows Registry Editor Version 5.00\r\n[HKEY_CURRENT_USER\\A]\r\n"
                           u"\"V\"=dword:00000009\r\n";
     std::string bytes = "\xFF\xFE";
@@ -124,8 +118,7 @@ TEST_F(HiveTest, Utf16LittleEndianWithByteOrderMark)
     EXPECT_EQ(Read(u"HKEY_CURRENT_USER\\A", u"V"), 9u);
 }
 
-TEST_F(HiveTest, DeletionsAndLaterFilesOnTop)
-{
+TEST_F(HiveTest, DeletionsAndLaterFilesOnTop) {
     plat::registry_load_text("[HKEY_CURRENT_USER\\A]\n\"Keep\"=dword:1\n\"Drop\"=dword:2\n"
                              "[HKEY_CURRENT_USER\\A\\Sub]\n\"X\"=dword:3\n"
                              "[HKEY_CURRENT_USER\\AB]\n\"Y\"=dword:4\n",
@@ -146,24 +139,20 @@ TEST_F(HiveTest, DeletionsAndLaterFilesOnTop)
     EXPECT_EQ(Read(u"HKEY_CURRENT_USER\\AB", u"Y"), 4u); // a sibling with a longer name stays
 }
 
-TEST_F(HiveTest, ValueBeforeAnyKeyIsReported)
-{
-    std::vector<std::string> problems =
-        plat::registry_load_text("REGEDIT4\n\"V\"=dword:1\n[HKEY_CURRENT_USER\\A]\n\"V\"=dword:2\n", "x.reg");
+TEST_F(HiveTest, ValueBeforeAnyKeyIsReported) {
+    std::vector<std::string> problems = plat::registry_load_text(
+        "REGEDIT4\n\"V\"=dword:1\n[HKEY_CURRENT_USER\\A]\n\"V\"=dword:2\n", "x.reg");
     ASSERT_EQ(problems.size(), 1u);
     EXPECT_EQ(problems[0], "registry: x.reg:2: value outside a key");
     EXPECT_EQ(Read(u"HKEY_CURRENT_USER\\A", u"V"), 2u);
 }
 
-TEST_F(HiveTest, AnyBytesAreSafe)
-{
+TEST_F(HiveTest, AnyBytesAreSafe) {
     // Garbage, stray bytes, lone brackets and quotes: reported, never a crash.
     static const char kBinary[] = "\x00\x01\x02[\"\n\"\n@\n[\n]\n[-]\n\"a\"=hex(\n\"a\"=hex:zz\n";
     const std::string kInputs[] = {
-        std::string(kBinary, sizeof kBinary - 1),
-        "\xFF\xFE\x41",
-        "[HKEY_CURRENT_USER\\A]\n\"V\"=hex:01,\\",
-        std::string(10000, '['),
+        std::string(kBinary, sizeof kBinary - 1),  "\xFF\xFE\x41",
+        "[HKEY_CURRENT_USER\\A]\n\"V\"=hex:01,\\", std::string(10000, '['),
         "\xC3\x28\xE2\x82\n\xF0\x9F\x98",
     };
     for (const std::string &in : kInputs)

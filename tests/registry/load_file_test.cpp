@@ -13,7 +13,9 @@
 #include <vector>
 
 // The device links against a program; these tests have none.
-int WINAPI WinMain(HINSTANCE, HINSTANCE, LPWSTR, int) { return 0; }
+int WINAPI WinMain(HINSTANCE, HINSTANCE, LPWSTR, int) {
+    return 0;
+}
 extern const RESOURCEENTRY g_aResourceTable[] = {{nullptr, nullptr, nullptr, 0}};
 
 namespace {
@@ -32,16 +34,14 @@ class RecordingHost : public plat::host {
 
 class LoadFileTest : public ::testing::Test {
   protected:
-    void SetUp() override
-    {
+    void SetUp() override {
         plat::device_init(host_, plat::device_options());
         plat::registry_clear();
         char dir[] = "/tmp/test_registry_XXXXXX";
         ASSERT_NE(mkdtemp(dir), nullptr);
         dir_ = dir;
     }
-    void TearDown() override
-    {
+    void TearDown() override {
         std::remove((dir_ + "/hive.reg").c_str());
         rmdir(dir_.c_str());
     }
@@ -50,23 +50,24 @@ class LoadFileTest : public ::testing::Test {
     std::string dir_;
 };
 
-TEST_F(LoadFileTest, BadLinesGoToTheDebugOutputOnce)
-{
+TEST_F(LoadFileTest, BadLinesGoToTheDebugOutputOnce) {
     std::string path = dir_ + "/hive.reg";
-    std::ofstream(path, std::ios::binary) << "REGEDIT4\r\n[HKEY_CURRENT_USER\\ControlPanel\\VibeTonz]\r\n"
-                                             "\"TouchVibeOn\"=dword:00000001\r\n"
-                                             "garbage\r\n"
-                                             "\"TouchVibeStrength\"=dword:3\r\n";
+    std::ofstream(path, std::ios::binary)
+        << "REGEDIT4\r\n[HKEY_CURRENT_USER\\ControlPanel\\VibeTonz]\r\n"
+           "\"TouchVibeOn\"=dword:00000001\r\n"
+           "garbage\r\n"
+           "\"TouchVibeStrength\"=dword:3\r\n";
     plat::registry_load_file(path);
     ASSERT_EQ(host_.debug.size(), 1u);
     EXPECT_EQ(host_.debug[0], "registry: " + path + ":4: bad line");
     DWORD v = 0;
-    EXPECT_EQ(RegistryGetDWORD(HKEY_CURRENT_USER, u"ControlPanel\\VibeTonz", u"TouchVibeStrength", &v), S_OK);
+    EXPECT_EQ(
+        RegistryGetDWORD(HKEY_CURRENT_USER, u"ControlPanel\\VibeTonz", u"TouchVibeStrength", &v),
+        S_OK);
     EXPECT_EQ(v, 3u);
 }
 
-TEST_F(LoadFileTest, MissingFileOrFolderIsOneDebugLine)
-{
+TEST_F(LoadFileTest, MissingFileOrFolderIsOneDebugLine) {
     for (const std::string &path : {dir_ + "/absent.reg", dir_}) {
         host_.debug.clear();
         plat::registry_load_file(path);

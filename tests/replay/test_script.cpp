@@ -12,8 +12,7 @@ struct TokenCase {
     std::vector<std::string> tokens;
 };
 
-TEST(ReplayScript, LinesSplitIntoTokens)
-{
+TEST(ReplayScript, LinesSplitIntoTokens) {
     const TokenCase cases[] = {
         {"tap 10 20", {"tap", "10", "20"}},
         {"  wait\t5  ", {"wait", "5"}},
@@ -43,8 +42,7 @@ struct ErrorCase {
     const char *problem; // a part of the message
 };
 
-TEST(ReplayScript, AWrongScriptStopsBeforeRunningAndNamesTheLine)
-{
+TEST(ReplayScript, AWrongScriptStopsBeforeRunningAndNamesTheLine) {
     const ErrorCase cases[] = {
         {"start\nfly 1 2\n", 2, "unknown command \"fly\""},
         {"# comment\n\ntap 1\n", 3, "takes 2 arguments, not 1"},
@@ -73,8 +71,7 @@ TEST(ReplayScript, AWrongScriptStopsBeforeRunningAndNamesTheLine)
     }
 }
 
-TEST(ReplayScript, GoodArgumentsAreAccepted)
-{
+TEST(ReplayScript, GoodArgumentsAreAccepted) {
     const char *script = "rotate 270\nreg K N 0xFFFFFFFF\nreg K N 4294967295\nunreg K N\nwait 0\n"
                          "drag 0 0 10 -10 0\ntype \"12.5 -x\"\nkey end\nsoftkey left\nprobe 0 0\n";
     std::istringstream in(script);

@@ -1,14 +1,14 @@
 // A tiny program for the replay host's tests: one window that paints a known colour and
-// text, reports typed characters, stylus downs, timer ticks and setting changes (with its rectangle) on the debug output, brings a
-// window of class "TAVORIN" titled "Tavorin" to the front instead of starting, and ends with
-// exit code 7 when 'q' is typed; 'e' makes an edit control and gives it the focus.
+// text, reports typed characters, stylus downs, timer ticks and setting changes (with its
+// rectangle) on the debug output, brings a window of class "TAVORIN" titled "Tavorin" to the front
+// instead of starting, and ends with exit code 7 when 'q' is typed; 'e' makes an edit control and
+// gives it the focus.
 #include "windows.h"
 
 namespace {
 const WCHAR kName[] = {'T', 'i', 'n', 'y'};
 
-LRESULT CALLBACK TinyProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp)
-{
+LRESULT CALLBACK TinyProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) {
     switch (msg) {
     case WM_PAINT: {
         PAINTSTRUCT ps;
@@ -35,11 +35,10 @@ LRESULT CALLBACK TinyProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp)
     }
     case WM_CHAR:
         NKDbgPrintfW(u"char %c\r\n", (int)wp);
-        if (wp == 'q')
-            DestroyWindow(hwnd);
+        if (wp == 'q') DestroyWindow(hwnd);
         if (wp == 'e') {
-            HWND edit = CreateWindowExW(0, u"edit", u"", WS_CHILD | WS_VISIBLE | WS_BORDER, 4, 58, 135, 34, hwnd,
-                                        (HMENU)105, nullptr, nullptr);
+            HWND edit = CreateWindowExW(0, u"edit", u"", WS_CHILD | WS_VISIBLE | WS_BORDER, 4, 58,
+                                        135, 34, hwnd, (HMENU)105, nullptr, nullptr);
             SetFocus(edit);
         }
         return 0;
@@ -54,8 +53,8 @@ LRESULT CALLBACK TinyProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp)
     case WM_SETTINGCHANGE: {
         RECT rc;
         GetWindowRect(hwnd, &rc);
-        NKDbgPrintfW(u"setting %x %d %d %d %d\r\n", (unsigned)wp, (int)rc.left, (int)rc.top, (int)rc.right,
-                     (int)rc.bottom);
+        NKDbgPrintfW(u"setting %x %d %d %d %d\r\n", (unsigned)wp, (int)rc.left, (int)rc.top,
+                     (int)rc.right, (int)rc.bottom);
         return 0;
     }
     case WM_DESTROY:
@@ -71,8 +70,7 @@ extern const RESOURCEENTRY g_aResourceTable[] = {
     {nullptr, nullptr, nullptr, 0},
 };
 
-int WINAPI WinMain(HINSTANCE hInstance, HINSTANCE, LPWSTR, int nShowCmd)
-{
+int WINAPI WinMain(HINSTANCE hInstance, HINSTANCE, LPWSTR, int nShowCmd) {
     if (HWND other = FindWindowW(u"TAVORIN", u"Tavorin")) {
         SetForegroundWindow((HWND)((ULONG_PTR)other | 1));
         return 0;
@@ -82,8 +80,8 @@ int WINAPI WinMain(HINSTANCE hInstance, HINSTANCE, LPWSTR, int nShowCmd)
     wc.hInstance = hInstance;
     wc.lpszClassName = u"TINY";
     RegisterClassW(&wc);
-    HWND hwnd = CreateWindowExW(0, u"TINY", u"Tiny", WS_VISIBLE, CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT,
-                                CW_USEDEFAULT, nullptr, nullptr, hInstance, nullptr);
+    HWND hwnd = CreateWindowExW(0, u"TINY", u"Tiny", WS_VISIBLE, CW_USEDEFAULT, CW_USEDEFAULT,
+                                CW_USEDEFAULT, CW_USEDEFAULT, nullptr, nullptr, hInstance, nullptr);
     ShowWindow(hwnd, nShowCmd);
     UpdateWindow(hwnd);
     MSG msg;

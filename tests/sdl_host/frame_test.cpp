@@ -14,8 +14,7 @@ struct ScaleCase {
     int screen_w, screen_h, avail_w, avail_h, scale;
 };
 
-TEST(ChooseScale, LargestWholeScaleThatFits)
-{
+TEST(ChooseScale, LargestWholeScaleThatFits) {
     const ScaleCase kCases[] = {
         {"small virtual screen", 240, 400, 800, 600, 1},
         {"full HD, height decides", 240, 400, 1912, 1040, 2},
@@ -30,22 +29,21 @@ TEST(ChooseScale, LargestWholeScaleThatFits)
         EXPECT_EQ(choose_scale(c.screen_w, c.screen_h, c.avail_w, c.avail_h), c.scale) << c.what;
 }
 
-TEST(WindowToScreen, RoundsTowardsMinusInfinity)
-{
+TEST(WindowToScreen, RoundsTowardsMinusInfinity) {
     const struct {
         int window, scale, screen;
     } kCases[] = {
-        {0, 1, 0}, {5, 1, 5}, {-7, 1, -7},     // scale 1 passes points as they are
-        {0, 2, 0}, {1, 2, 0}, {2, 2, 1},       // inside the window
+        {0, 1, 0},   {5, 1, 5},   {-7, 1, -7}, // scale 1 passes points as they are
+        {0, 2, 0},   {1, 2, 0},   {2, 2, 1},   // inside the window
         {-1, 2, -1}, {-2, 2, -1}, {-3, 2, -2}, // dragged beyond the left or top edge
         {-1, 3, -1}, {-4, 3, -2}, {599, 3, 199},
     };
     for (const auto &c : kCases)
-        EXPECT_EQ(window_to_screen(c.window, c.scale), c.screen) << c.window << " at scale " << c.scale;
+        EXPECT_EQ(window_to_screen(c.window, c.scale), c.screen)
+            << c.window << " at scale " << c.scale;
 }
 
-TEST(Clip, KeepsThePartInside)
-{
+TEST(Clip, KeepsThePartInside) {
     screen_rect r = clip({-5, 390, 20, 30}, 240, 400);
     EXPECT_EQ(r.x, 0);
     EXPECT_EQ(r.y, 390);
@@ -55,25 +53,22 @@ TEST(Clip, KeepsThePartInside)
     EXPECT_TRUE(is_empty(clip({0, -10, 10, 10}, 240, 400)));
 }
 
-bool same(const screen_rect &a, const screen_rect &b)
-{
+bool same(const screen_rect &a, const screen_rect &b) {
     return a.x == b.x && a.y == b.y && a.w == b.w && a.h == b.h;
 }
 
-TEST(DirtyRegion, DropsRectanglesAlreadyCovered)
-{
+TEST(DirtyRegion, DropsRectanglesAlreadyCovered) {
     dirty_region d;
     d.add({0, 0, 100, 100});
-    d.add({10, 10, 5, 5});  // inside the first
-    d.add({0, 0, 0, 50});   // empty
+    d.add({10, 10, 5, 5}); // inside the first
+    d.add({0, 0, 0, 50});  // empty
     std::vector<screen_rect> rects = d.take();
     ASSERT_EQ(rects.size(), 1u);
     EXPECT_TRUE(same(rects[0], {0, 0, 100, 100}));
     EXPECT_TRUE(d.empty());
 }
 
-TEST(DirtyRegion, ALargerRectangleSwallowsEarlierOnes)
-{
+TEST(DirtyRegion, ALargerRectangleSwallowsEarlierOnes) {
     dirty_region d;
     d.add({10, 10, 5, 5});
     d.add({200, 300, 5, 5});
@@ -83,8 +78,7 @@ TEST(DirtyRegion, ALargerRectangleSwallowsEarlierOnes)
     EXPECT_TRUE(same(rects[0], {0, 0, 240, 400}));
 }
 
-TEST(DirtyRegion, ManyRectanglesBecomeTheirBoundingBox)
-{
+TEST(DirtyRegion, ManyRectanglesBecomeTheirBoundingBox) {
     dirty_region d;
     for (int i = 0; i <= dirty_region::max_rects; ++i)
         d.add({i * 10, i * 5, 3, 3});
@@ -99,16 +93,14 @@ struct ScaleCopy : ::testing::Test {
     static constexpr uint32_t kUntouched = 0xDEADBEEF;
     std::vector<uint32_t> src{1, 2, 3, 4, 5, 6};
     std::vector<uint32_t> win;
-    pixels32 window(int w, int h)
-    {
+    pixels32 window(int w, int h) {
         win.assign((size_t)w * h, kUntouched);
         return {win.data(), w, h, w};
     }
     uint32_t at(const pixels32 &p, int x, int y) const { return win[(size_t)y * p.stride + x]; }
 };
 
-TEST_F(ScaleCopy, EveryPixelBecomesASquareBlock)
-{
+TEST_F(ScaleCopy, EveryPixelBecomesASquareBlock) {
     pixels32 dst = window(9, 6);
     screen_rect w = scale_copy(src.data(), 3, 2, 3, {0, 0, 3, 2}, 3, dst);
     EXPECT_TRUE(same(w, {0, 0, 9, 6}));
@@ -117,8 +109,7 @@ TEST_F(ScaleCopy, EveryPixelBecomesASquareBlock)
             EXPECT_EQ(at(dst, x, y), src[(y / 3) * 3 + x / 3]) << x << "," << y;
 }
 
-TEST_F(ScaleCopy, WritesOnlyTheChangedRectangle)
-{
+TEST_F(ScaleCopy, WritesOnlyTheChangedRectangle) {
     pixels32 dst = window(6, 4);
     screen_rect w = scale_copy(src.data(), 3, 2, 3, {1, 1, 1, 1}, 2, dst);
     EXPECT_TRUE(same(w, {2, 2, 2, 2}));
@@ -129,8 +120,7 @@ TEST_F(ScaleCopy, WritesOnlyTheChangedRectangle)
         }
 }
 
-TEST_F(ScaleCopy, StaysInsideBothBuffers)
-{
+TEST_F(ScaleCopy, StaysInsideBothBuffers) {
     // The rectangle reaches past the screen, and the window is smaller than the screen's
     // enlarged image (a window manager may have shrunk it).
     pixels32 dst = window(5, 3);
@@ -140,16 +130,14 @@ TEST_F(ScaleCopy, StaysInsideBothBuffers)
     EXPECT_EQ(at(dst, 0, 0), 1u);
 }
 
-TEST_F(ScaleCopy, HonoursTheSourceStride)
-{
+TEST_F(ScaleCopy, HonoursTheSourceStride) {
     // A screen 2 pixels wide stored with rows of 3.
     pixels32 dst = window(2, 2);
     scale_copy(src.data(), 2, 2, 3, {0, 0, 2, 2}, 1, dst);
     EXPECT_EQ(win, (std::vector<uint32_t>{1, 2, 4, 5}));
 }
 
-TEST_F(ScaleCopy, NothingOutsideTheScreenIsWritten)
-{
+TEST_F(ScaleCopy, NothingOutsideTheScreenIsWritten) {
     pixels32 dst = window(6, 4);
     EXPECT_TRUE(is_empty(scale_copy(src.data(), 3, 2, 3, {3, 0, 4, 4}, 2, dst)));
     EXPECT_EQ(win, std::vector<uint32_t>(24, kUntouched));

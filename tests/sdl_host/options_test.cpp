@@ -9,14 +9,12 @@
 namespace tavorin_sdl {
 namespace {
 
-parse_outcome parse(std::vector<const char *> args, options *out, std::string *error)
-{
+parse_outcome parse(std::vector<const char *> args, options *out, std::string *error) {
     args.insert(args.begin(), "tavorin");
     return parse_options((int)args.size(), args.data(), out, error);
 }
 
-TEST(ParseOptions, GoodCommandLines)
-{
+TEST(ParseOptions, GoodCommandLines) {
     const struct {
         std::vector<const char *> args;
         int rotation, scale;
@@ -40,16 +38,14 @@ TEST(ParseOptions, GoodCommandLines)
     }
 }
 
-TEST(ParseOptions, HelpWinsWherever)
-{
+TEST(ParseOptions, HelpWinsWherever) {
     options o;
     std::string error;
     EXPECT_EQ(parse({"--help"}, &o, &error), parse_outcome::help);
     EXPECT_EQ(parse({"--landscape", "-h"}, &o, &error), parse_outcome::help);
 }
 
-TEST(ParseOptions, BadCommandLinesSayWhatIsWrong)
-{
+TEST(ParseOptions, BadCommandLinesSayWhatIsWrong) {
     const struct {
         std::vector<const char *> args;
         const char *message_part;

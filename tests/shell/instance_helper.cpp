@@ -12,20 +12,16 @@
 #include <cstdlib>
 #include <thread>
 
-namespace
-{
+namespace {
 
-LRESULT CALLBACK HelperProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam)
-{
+LRESULT CALLBACK HelperProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
     return DefWindowProcW(hwnd, msg, wParam, lParam);
 }
 
 } // namespace
 
-int InstanceHelperMain(int argc, char **argv)
-{
-    if (argc < 5)
-        return 2;
+int InstanceHelperMain(int argc, char **argv) {
+    if (argc < 5) return 2;
     std::u16string cls = plat::to_utf16(argv[2]), title = plat::to_utf16(argv[3]);
     int seconds = std::atoi(argv[4]);
 
@@ -48,11 +44,9 @@ int InstanceHelperMain(int argc, char **argv)
     std::fflush(stdout);
 
     auto end = std::chrono::steady_clock::now() + std::chrono::seconds(seconds);
-    while (std::chrono::steady_clock::now() < end)
-    {
+    while (std::chrono::steady_clock::now() < end) {
         plat::device_run_until_idle();
-        if (g_host.raised)
-        {
+        if (g_host.raised) {
             std::printf("raised\n");
             std::fflush(stdout);
             return 0;

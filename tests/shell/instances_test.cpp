@@ -22,14 +22,11 @@
 
 #include <ostream>
 
-namespace
-{
+namespace {
 
-class InstancesTest : public ShellTest
-{
+class InstancesTest : public ShellTest {
   protected:
-    void SetUp() override
-    {
+    void SetUp() override {
         ShellTest::SetUp();
         char szTemplate[] = "/tmp/tavorin-shell-test-XXXXXX";
         ASSERT_NE(mkdtemp(szTemplate), nullptr);
@@ -38,15 +35,12 @@ class InstancesTest : public ShellTest
         g_host.real_time = true;
     }
 
-    void TearDown() override
-    {
-        if (m_child > 0)
-        {
+    void TearDown() override {
+        if (m_child > 0) {
             kill(m_child, SIGKILL);
             waitpid(m_child, nullptr, 0);
         }
-        if (m_childOut >= 0)
-            close(m_childOut);
+        if (m_childOut >= 0) close(m_childOut);
         ShellTest::TearDown();
         std::error_code ec;
         std::filesystem::remove_all(m_runtime, ec);
@@ -56,28 +50,25 @@ class InstancesTest : public ShellTest
     std::string OwnSocket() const { return Dir() + "/" + std::to_string(getpid()) + ".sock"; }
 
     // Runs the device for a while in real time.
-    void Pump(int ms)
-    {
+    void Pump(int ms) {
         auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(ms);
-        while (std::chrono::steady_clock::now() < end)
-        {
+        while (std::chrono::steady_clock::now() < end) {
             Idle();
             std::this_thread::sleep_for(std::chrono::milliseconds(2));
         }
     }
 
-    void SpawnHelper(const char *cls, const char *title)
-    {
+    void SpawnHelper(const char *cls, const char *title) {
         int fds[2];
         ASSERT_EQ(pipe(fds), 0);
         m_child = fork();
         ASSERT_GE(m_child, 0);
-        if (m_child == 0)
-        {
+        if (m_child == 0) {
             dup2(fds[1], 1);
             close(fds[0]);
             close(fds[1]);
-            execl("/proc/self/exe", "test_shell", "--instance-helper", cls, title, "20", (char *)nullptr);
+            execl("/proc/self/exe", "test_shell", "--instance-helper", cls, title, "20",
+                  (char *)nullptr);
             _exit(127);
         }
         close(fds[1]);
@@ -85,33 +76,26 @@ class InstancesTest : public ShellTest
     }
 
     // The helper's next line of output; empty when none comes within the time.
-    std::string HelperLine(int ms)
-    {
+    std::string HelperLine(int ms) {
         std::string line;
         auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(ms);
-        while (std::chrono::steady_clock::now() < end)
-        {
+        while (std::chrono::steady_clock::now() < end) {
             pollfd pfd = {m_childOut, POLLIN, 0};
-            if (poll(&pfd, 1, 50) <= 0)
-                continue;
+            if (poll(&pfd, 1, 50) <= 0) continue;
             char c;
-            if (read(m_childOut, &c, 1) != 1)
-                break;
-            if (c == '\n')
-                return line;
+            if (read(m_childOut, &c, 1) != 1) break;
+            if (c == '\n') return line;
             line += c;
         }
         return line;
     }
 
-    static int Connect(const std::string &path)
-    {
+    static int Connect(const std::string &path) {
         int fd = socket(AF_UNIX, SOCK_STREAM, 0);
         sockaddr_un addr = {};
         addr.sun_family = AF_UNIX;
         std::snprintf(addr.sun_path, sizeof addr.sun_path, "%s", path.c_str());
-        if (connect(fd, (sockaddr *)&addr, sizeof addr) != 0)
-        {
+        if (connect(fd, (sockaddr *)&addr, sizeof addr) != 0) {
             close(fd);
             return -1;
         }
@@ -123,8 +107,7 @@ class InstancesTest : public ShellTest
     int m_childOut = -1;
 };
 
-TEST_F(InstancesTest, AnotherProcessIsFoundAndBroughtForward)
-{
+TEST_F(InstancesTest, AnotherProcessIsFoundAndBroughtForward) {
     StartDevice(0, true);
     SpawnHelper("TAVORIN", "Tavorin");
     ASSERT_EQ(HelperLine(10000), "ready");
@@ -141,12 +124,12 @@ TEST_F(InstancesTest, AnotherProcessIsFoundAndBroughtForward)
     ASSERT_EQ(waitpid(m_child, &status, 0), m_child);
     m_child = -1;
     EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
-    EXPECT_NE(std::find(g_host.traces.begin(), g_host.traces.end(), "foreground \"TAVORIN\" \"Tavorin\""),
-              g_host.traces.end());
+    EXPECT_NE(
+        std::find(g_host.traces.begin(), g_host.traces.end(), "foreground \"TAVORIN\" \"Tavorin\""),
+        g_host.traces.end());
 }
 
-TEST_F(InstancesTest, StaleSocketIsIgnoredAndRemoved)
-{
+TEST_F(InstancesTest, StaleSocketIsIgnoredAndRemoved) {
     StartDevice(0, true);
     std::string stale = Dir() + "/99999999.sock";
     int fd = socket(AF_UNIX, SOCK_STREAM, 0);
@@ -167,15 +150,14 @@ TEST_F(InstancesTest, StaleSocketIsIgnoredAndRemoved)
     EXPECT_EQ(lstat(OwnSocket().c_str(), &st), 0) << "the device's own socket stays";
 }
 
-std::string Frame(const std::string &payload)
-{
+std::string Frame(const std::string &payload) {
     uint32_t n = (uint32_t)payload.size();
-    std::string out = {(char)(n & 0xFF), (char)(n >> 8 & 0xFF), (char)(n >> 16 & 0xFF), (char)(n >> 24)};
+    std::string out = {(char)(n & 0xFF), (char)(n >> 8 & 0xFF), (char)(n >> 16 & 0xFF),
+                       (char)(n >> 24)};
     return out + payload;
 }
 
-struct PeerCase
-{
+struct PeerCase {
     const char *name;
     std::string bytes;
 };
@@ -192,17 +174,14 @@ const PeerCase kBadPeers[] = {
     {"over the limit", Frame(std::string(600, 'x'))},
 };
 
-TEST_F(InstancesTest, BadPeersAreDroppedUnanswered)
-{
+TEST_F(InstancesTest, BadPeersAreDroppedUnanswered) {
     StartDevice(0, true);
     CreateProgramWindow(u"Main", 0, 26, 240, 348);
-    for (const PeerCase &c : kBadPeers)
-    {
+    for (const PeerCase &c : kBadPeers) {
         SCOPED_TRACE(c.name);
         int fd = Connect(OwnSocket());
         ASSERT_GE(fd, 0);
-        if (!c.bytes.empty())
-            send(fd, c.bytes.data(), c.bytes.size(), MSG_NOSIGNAL);
+        if (!c.bytes.empty()) send(fd, c.bytes.data(), c.bytes.size(), MSG_NOSIGNAL);
         // The device drops the peer within a poll period of its socket plus its read
         // timeout; a loaded machine may take longer, so wait for the drop with room.
         char buf[16];
@@ -210,21 +189,18 @@ TEST_F(InstancesTest, BadPeersAreDroppedUnanswered)
         for (int waited = 0; waited < 5000; waited += 50) {
             Pump(50);
             n = recv(fd, buf, sizeof buf, MSG_DONTWAIT);
-            if (!(n < 0 && errno == EAGAIN))
-                break;
+            if (!(n < 0 && errno == EAGAIN)) break;
         }
         EXPECT_TRUE(n == 0 || (n < 0 && errno == ECONNRESET)) << "n " << n << " errno " << errno;
         close(fd);
     }
 
     // The device still answers a proper request.
-    struct
-    {
+    struct {
         const char *title;
         const char *reply;
     } asks[] = {{"Main", "yes"}, {"Nothing", "no"}};
-    for (auto a : asks)
-    {
+    for (auto a : asks) {
         int fd = Connect(OwnSocket());
         ASSERT_GE(fd, 0);
         std::string request = plat::encode_instance_request({"find", "ShellTestProgram", a.title});
@@ -243,15 +219,16 @@ TEST_F(InstancesTest, BadPeersAreDroppedUnanswered)
     }
 }
 
-struct DirCase
-{
+struct DirCase {
     const char *name;
     // Prepares $XDG_RUNTIME_DIR/tavorin before the device starts.
     void (*prepare)(const std::string &runtime);
 };
 
 // Names the case in test listings instead of dumping its bytes.
-void PrintTo(const DirCase &c, std::ostream *os) { *os << c.name; }
+void PrintTo(const DirCase &c, std::ostream *os) {
+    *os << c.name;
+}
 
 const DirCase kBadDirs[] = {
     {"open to the group",
@@ -264,15 +241,13 @@ const DirCase kBadDirs[] = {
          mkdir((r + "/elsewhere").c_str(), 0700);
          symlink((r + "/elsewhere").c_str(), (r + "/tavorin").c_str());
      }},
-    {"a plain file", [](const std::string &r) { std::fclose(std::fopen((r + "/tavorin").c_str(), "w")); }},
+    {"a plain file",
+     [](const std::string &r) { std::fclose(std::fopen((r + "/tavorin").c_str(), "w")); }},
 };
 
-class PrivateDirTest : public InstancesTest, public ::testing::WithParamInterface<DirCase>
-{
-};
+class PrivateDirTest : public InstancesTest, public ::testing::WithParamInterface<DirCase> {};
 
-TEST_P(PrivateDirTest, DeviceRefusesADirectoryOthersCouldReach)
-{
+TEST_P(PrivateDirTest, DeviceRefusesADirectoryOthersCouldReach) {
     GetParam().prepare(m_runtime);
     StartDevice(0, true);
     bool bSaid = false;
@@ -281,7 +256,8 @@ TEST_P(PrivateDirTest, DeviceRefusesADirectoryOthersCouldReach)
     EXPECT_TRUE(bSaid);
     struct stat st;
     EXPECT_NE(lstat(OwnSocket().c_str(), &st), 0) << "no socket made";
-    EXPECT_NE(lstat((m_runtime + "/elsewhere/" + std::to_string(getpid()) + ".sock").c_str(), &st), 0);
+    EXPECT_NE(lstat((m_runtime + "/elsewhere/" + std::to_string(getpid()) + ".sock").c_str(), &st),
+              0);
     EXPECT_EQ(FindWindowW(u"TAVORIN", u"Tavorin"), nullptr);
 }
 
@@ -293,8 +269,7 @@ INSTANTIATE_TEST_SUITE_P(Directories, PrivateDirTest, ::testing::ValuesIn(kBadDi
                              return name;
                          });
 
-TEST_F(InstancesTest, DirectoryIsCreatedPrivate)
-{
+TEST_F(InstancesTest, DirectoryIsCreatedPrivate) {
     StartDevice(0, true);
     struct stat st;
     ASSERT_EQ(lstat(Dir().c_str(), &st), 0);
@@ -304,8 +279,7 @@ TEST_F(InstancesTest, DirectoryIsCreatedPrivate)
     EXPECT_TRUE(S_ISSOCK(st.st_mode));
 }
 
-struct FrameCase
-{
+struct FrameCase {
     const char *name;
     std::string bytes;
     plat::frame_state state;
@@ -322,17 +296,14 @@ const FrameCase kFrames[] = {
     {"over the limit", Frame(std::string(513, 'a')).substr(0, 4), plat::frame_state::bad},
 };
 
-TEST(InstanceProtocolTest, FramesAreLengthChecked)
-{
-    for (const FrameCase &c : kFrames)
-    {
+TEST(InstanceProtocolTest, FramesAreLengthChecked) {
+    for (const FrameCase &c : kFrames) {
         SCOPED_TRACE(c.name);
         EXPECT_EQ(plat::check_frame(c.bytes, plat::instance_max_request), c.state);
     }
 }
 
-TEST(InstanceProtocolTest, RequestsRoundTrip)
-{
+TEST(InstanceProtocolTest, RequestsRoundTrip) {
     plat::instance_request in = {"foreground", "TAVORIN", "T\xc3\xa4vorin \"x\""};
     std::string bytes = plat::encode_instance_request(in);
     ASSERT_EQ(plat::check_frame(bytes, plat::instance_max_request), plat::frame_state::complete);

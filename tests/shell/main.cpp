@@ -6,8 +6,7 @@
 
 int InstanceHelperMain(int argc, char **argv);
 
-int main(int argc, char **argv)
-{
+int main(int argc, char **argv) {
     if (argc >= 2 && std::strcmp(argv[1], "--instance-helper") == 0)
         return InstanceHelperMain(argc, argv);
     ::testing::InitGoogleTest(&argc, argv);

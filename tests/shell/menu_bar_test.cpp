@@ -11,11 +11,9 @@
 
 #include <algorithm>
 
-namespace
-{
+namespace {
 
-SHMENUBARINFO MenuBarInfo(HWND hwndParent, UINT id)
-{
+SHMENUBARINFO MenuBarInfo(HWND hwndParent, UINT id) {
     SHMENUBARINFO mbi = {};
     mbi.cbSize = 36;
     mbi.hwndParent = hwndParent;
@@ -24,29 +22,24 @@ SHMENUBARINFO MenuBarInfo(HWND hwndParent, UINT id)
     return mbi;
 }
 
-class MenuBarTest : public ShellTest
-{
+class MenuBarTest : public ShellTest {
   protected:
-    void SetUp() override
-    {
+    void SetUp() override {
         ShellTest::SetUp();
         StartDevice();
         CreateProgramWindow(u"Tavorin", 0, 26, 240, 348);
     }
 
-    HWND CreateBar(UINT id = 102)
-    {
+    HWND CreateBar(UINT id = 102) {
         SHMENUBARINFO mbi = MenuBarInfo(m_hwndMain, id);
         EXPECT_TRUE(SHCreateMenuBar(&mbi));
         Idle();
         return mbi.hwndMB;
     }
 
-    std::vector<WPARAM> Commands(HWND hwndBar)
-    {
+    std::vector<WPARAM> Commands(HWND hwndBar) {
         std::vector<WPARAM> out;
-        for (const Received &r : Messages(WM_COMMAND))
-        {
+        for (const Received &r : Messages(WM_COMMAND)) {
             EXPECT_EQ((HWND)r.lParam, hwndBar);
             out.push_back(r.wParam);
         }
@@ -54,8 +47,7 @@ class MenuBarTest : public ShellTest
     }
 };
 
-TEST_F(MenuBarTest, SitsAtTheBottomAndBelongsToTheDevice)
-{
+TEST_F(MenuBarTest, SitsAtTheBottomAndBelongsToTheDevice) {
     HWND hwndBar = CreateBar();
     ASSERT_NE(hwndBar, nullptr);
     RECT rc = Rect(hwndBar);
@@ -68,13 +60,13 @@ TEST_F(MenuBarTest, SitsAtTheBottomAndBelongsToTheDevice)
     EXPECT_EQ(plat::program_main_window(), m_hwndMain);
 }
 
-TEST_F(MenuBarTest, DrawsTheLabelsFromTheStringTable)
-{
+TEST_F(MenuBarTest, DrawsTheLabelsFromTheStringTable) {
     HWND hwndBar = CreateBar();
     static std::vector<std::string> s_texts;
     s_texts.clear();
     plat::set_draw_text_hook([](HDC, const RECT &, COLORREF, LONG, const WCHAR *text, int length) {
-        s_texts.push_back(plat::to_utf8(length < 0 ? std::u16string(text) : std::u16string(text, (size_t)length)));
+        s_texts.push_back(plat::to_utf8(length < 0 ? std::u16string(text)
+                                                   : std::u16string(text, (size_t)length)));
     });
     InvalidateRect(hwndBar, nullptr, FALSE);
     Idle();
@@ -83,8 +75,7 @@ TEST_F(MenuBarTest, DrawsTheLabelsFromTheStringTable)
     EXPECT_NE(std::find(s_texts.begin(), s_texts.end(), "Exit"), s_texts.end());
 }
 
-struct TapCase
-{
+struct TapCase {
     const char *name;
     UINT resource;
     int x;
@@ -99,10 +90,8 @@ const TapCase kTaps[] = {
     {"enabled key beside a disabled one", 110, 210, {MAKEWPARAM(40000, 0)}},
 };
 
-TEST_F(MenuBarTest, TappedKeysPostTheirCommands)
-{
-    for (const TapCase &c : kTaps)
-    {
+TEST_F(MenuBarTest, TappedKeysPostTheirCommands) {
+    for (const TapCase &c : kTaps) {
         SCOPED_TRACE(c.name);
         HWND hwndBar = CreateBar(c.resource);
         g_received.clear();
@@ -114,8 +103,7 @@ TEST_F(MenuBarTest, TappedKeysPostTheirCommands)
     }
 }
 
-TEST_F(MenuBarTest, SoftKeysPostRatherThanSend)
-{
+TEST_F(MenuBarTest, SoftKeysPostRatherThanSend) {
     HWND hwndBar = CreateBar();
     g_received.clear();
     plat::shell_softkey(1);
@@ -127,8 +115,7 @@ TEST_F(MenuBarTest, SoftKeysPostRatherThanSend)
     EXPECT_EQ(Commands(hwndBar), (std::vector<WPARAM>{MAKEWPARAM(40000, 0), MAKEWPARAM(40001, 0)}));
 }
 
-TEST_F(MenuBarTest, SlidingOffAKeyCancelsIt)
-{
+TEST_F(MenuBarTest, SlidingOffAKeyCancelsIt) {
     CreateBar();
     plat::input_stylus_down(30, 387);
     plat::input_stylus_move(30, 300);
@@ -137,8 +124,7 @@ TEST_F(MenuBarTest, SlidingOffAKeyCancelsIt)
     EXPECT_TRUE(Messages(WM_COMMAND).empty());
 }
 
-TEST_F(MenuBarTest, KeyboardButtonTogglesTheInputPanel)
-{
+TEST_F(MenuBarTest, KeyboardButtonTogglesTheInputPanel) {
     CreateBar();
     Tap(120, 387);
     EXPECT_TRUE(plat::shell_sip_up());
@@ -146,8 +132,7 @@ TEST_F(MenuBarTest, KeyboardButtonTogglesTheInputPanel)
     EXPECT_FALSE(plat::shell_sip_up());
 }
 
-TEST_F(MenuBarTest, DestroyedBarLeavesTheDevicesBar)
-{
+TEST_F(MenuBarTest, DestroyedBarLeavesTheDevicesBar) {
     HWND hwndBar = CreateBar();
     EXPECT_TRUE(DestroyWindow(hwndBar));
     Idle();
@@ -158,8 +143,7 @@ TEST_F(MenuBarTest, DestroyedBarLeavesTheDevicesBar)
     EXPECT_TRUE(Messages(WM_COMMAND).empty()) << "the device's bar has no soft keys";
 }
 
-TEST_F(MenuBarTest, BarGoesWithItsOwner)
-{
+TEST_F(MenuBarTest, BarGoesWithItsOwner) {
     HWND hwndBar = CreateBar();
     DestroyWindow(m_hwndMain);
     m_hwndMain = nullptr;
@@ -171,10 +155,8 @@ TEST_F(MenuBarTest, BarGoesWithItsOwner)
     EXPECT_EQ(nBars, 1) << "the device's own bar stays";
 }
 
-TEST_F(MenuBarTest, RefusesBadCalls)
-{
-    struct BadCase
-    {
+TEST_F(MenuBarTest, RefusesBadCalls) {
+    struct BadCase {
         const char *name;
         DWORD cbSize;
         bool parent;
@@ -187,15 +169,13 @@ TEST_F(MenuBarTest, RefusesBadCalls)
         {"fewer buttons than it says", 36, true, 111},
         {"no button count", 36, true, 112},
     };
-    for (const BadCase &c : cases)
-    {
+    for (const BadCase &c : cases) {
         SCOPED_TRACE(c.name);
         SHMENUBARINFO mbi = MenuBarInfo(c.parent ? m_hwndMain : nullptr, c.id);
         mbi.cbSize = c.cbSize;
         mbi.hwndMB = (HWND)(INT_PTR)0x1234;
         EXPECT_FALSE(SHCreateMenuBar(&mbi));
-        if (c.cbSize == 36)
-        {
+        if (c.cbSize == 36) {
             EXPECT_EQ(mbi.hwndMB, nullptr);
         }
     }

@@ -9,38 +9,34 @@
 #include <chrono>
 #include <thread>
 
-namespace
-{
+namespace {
 
 const WCHAR kClear[] = {'C', 'l', 'e', 'a', 'r'};
 const WCHAR kExit[] = {'E', 'x', 'i', 't'};
 
 // The program's menu bar: "Clear" (40001) left, "Exit" (40000) right.
-const BYTE kMenuBar[32] = {0x66, 0x00, 0x02, 0x00,
-                           0xFE, 0xFF, 0x41, 0x9C, 0x04, 0x00, 0x10, 0x00, 0x67, 0x00, 0x00, 0x00, 0xFF, 0xFF,
-                           0xFE, 0xFF, 0x40, 0x9C, 0x04, 0x00, 0x10, 0x00, 0x68, 0x00, 0x00, 0x00, 0xFF, 0xFF};
+const BYTE kMenuBar[32] = {0x66, 0x00, 0x02, 0x00, 0xFE, 0xFF, 0x41, 0x9C, 0x04, 0x00, 0x10,
+                           0x00, 0x67, 0x00, 0x00, 0x00, 0xFF, 0xFF, 0xFE, 0xFF, 0x40, 0x9C,
+                           0x04, 0x00, 0x10, 0x00, 0x68, 0x00, 0x00, 0x00, 0xFF, 0xFF};
 // The same with the left button disabled (state 0).
-const BYTE kDisabledLeft[32] = {0x66, 0x00, 0x02, 0x00,
-                                0xFE, 0xFF, 0x41, 0x9C, 0x00, 0x00, 0x10, 0x00, 0x67, 0x00, 0x00, 0x00, 0xFF, 0xFF,
-                                0xFE, 0xFF, 0x40, 0x9C, 0x04, 0x00, 0x10, 0x00, 0x68, 0x00, 0x00, 0x00, 0xFF, 0xFF};
+const BYTE kDisabledLeft[32] = {0x66, 0x00, 0x02, 0x00, 0xFE, 0xFF, 0x41, 0x9C, 0x00, 0x00, 0x10,
+                                0x00, 0x67, 0x00, 0x00, 0x00, 0xFF, 0xFF, 0xFE, 0xFF, 0x40, 0x9C,
+                                0x04, 0x00, 0x10, 0x00, 0x68, 0x00, 0x00, 0x00, 0xFF, 0xFF};
 // Says it has two buttons but holds one.
-const BYTE kTruncated[18] = {0x66, 0x00, 0x02, 0x00,
-                             0xFE, 0xFF, 0x41, 0x9C, 0x04, 0x00, 0x10, 0x00, 0x67, 0x00, 0x00, 0x00, 0xFF, 0xFF};
+const BYTE kTruncated[18] = {0x66, 0x00, 0x02, 0x00, 0xFE, 0xFF, 0x41, 0x9C, 0x04,
+                             0x00, 0x10, 0x00, 0x67, 0x00, 0x00, 0x00, 0xFF, 0xFF};
 const BYTE kTooShort[2] = {0x66, 0x00};
 
 bool g_bStarted = false;
 auto g_start = std::chrono::steady_clock::now();
 
-LRESULT CALLBACK ProgramProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam)
-{
-    switch (msg)
-    {
+LRESULT CALLBACK ProgramProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
+    switch (msg) {
     case WM_COMMAND:
     case WM_SETTINGCHANGE:
     case WM_ACTIVATE:
         g_received.push_back({msg, wParam, lParam});
-        if (msg == WM_SETTINGCHANGE)
-        {
+        if (msg == WM_SETTINGCHANGE) {
             SHACTIVATEINFO sai = {};
             sai.cbSize = sizeof sai;
             SHHandleWMSettingChange(hwnd, wParam, lParam, &sai);
@@ -63,42 +59,41 @@ extern const RESOURCEENTRY g_aResourceTable[] = {
     {nullptr, nullptr, nullptr, 0},
 };
 
-int WINAPI WinMain(HINSTANCE, HINSTANCE, LPWSTR, int) { return 0; }
+int WINAPI WinMain(HINSTANCE, HINSTANCE, LPWSTR, int) {
+    return 0;
+}
 
 ShellHost g_host;
 std::vector<Received> g_received;
 
-uint64_t ShellHost::now_ms()
-{
-    if (!real_time)
-        return clock_ms;
-    return (uint64_t)std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - g_start)
+uint64_t ShellHost::now_ms() {
+    if (!real_time) return clock_ms;
+    return (uint64_t)std::chrono::duration_cast<std::chrono::milliseconds>(
+               std::chrono::steady_clock::now() - g_start)
         .count();
 }
 
 // 2009-06-01 09:41:00 when the clock starts.
-int64_t ShellHost::local_time_s() { return 1243849260 + (int64_t)(now_ms() / 1000); }
-
-void ShellHost::wait(uint64_t deadline_ms)
-{
-    if (real_time)
-        std::this_thread::sleep_for(std::chrono::milliseconds(2));
+int64_t ShellHost::local_time_s() {
+    return 1243849260 + (int64_t)(now_ms() / 1000);
 }
 
-void ShellTest::SetUp() { g_received.clear(); }
+void ShellHost::wait(uint64_t deadline_ms) {
+    if (real_time) std::this_thread::sleep_for(std::chrono::milliseconds(2));
+}
 
-void ShellTest::TearDown()
-{
-    if (m_hwndMain)
-        DestroyWindow(m_hwndMain);
+void ShellTest::SetUp() {
+    g_received.clear();
+}
+
+void ShellTest::TearDown() {
+    if (m_hwndMain) DestroyWindow(m_hwndMain);
     SHSipPreference(nullptr, SIP_FORCEDOWN);
     Idle();
 }
 
-void ShellTest::StartDevice(int rotation, bool share)
-{
-    if (g_bStarted)
-        return;
+void ShellTest::StartDevice(int rotation, bool share) {
+    if (g_bStarted) return;
     plat::device_options options;
     options.rotation = rotation;
     options.shared_instances = share;
@@ -111,47 +106,42 @@ void ShellTest::StartDevice(int rotation, bool share)
     g_bStarted = true;
 }
 
-HWND ShellTest::CreateProgramWindow(const char16_t *title, int x, int y, int w, int h)
-{
+HWND ShellTest::CreateProgramWindow(const char16_t *title, int x, int y, int w, int h) {
     plat::set_program_running(true);
-    m_hwndMain = CreateWindowExW(0, u"ShellTestProgram", title, WS_VISIBLE, x, y, w, h, nullptr, nullptr,
-                                 plat::program_instance(), nullptr);
+    m_hwndMain = CreateWindowExW(0, u"ShellTestProgram", title, WS_VISIBLE, x, y, w, h, nullptr,
+                                 nullptr, plat::program_instance(), nullptr);
     plat::set_program_running(false);
     Idle();
     g_received.clear();
     return m_hwndMain;
 }
 
-void ShellTest::Idle() { plat::device_run_until_idle(); }
+void ShellTest::Idle() {
+    plat::device_run_until_idle();
+}
 
-void ShellTest::Advance(int ms)
-{
-    for (int i = 0; i < ms; i++)
-    {
+void ShellTest::Advance(int ms) {
+    for (int i = 0; i < ms; i++) {
         g_host.clock_ms++;
         Idle();
     }
 }
 
-void ShellTest::Tap(int x, int y)
-{
+void ShellTest::Tap(int x, int y) {
     plat::input_stylus_down(x, y);
     plat::input_stylus_up(x, y);
     Idle();
 }
 
-RECT ShellTest::Rect(HWND hwnd)
-{
+RECT ShellTest::Rect(HWND hwnd) {
     RECT rc = {};
     GetWindowRect(hwnd, &rc);
     return rc;
 }
 
-std::vector<Received> ShellTest::Messages(UINT message)
-{
+std::vector<Received> ShellTest::Messages(UINT message) {
     std::vector<Received> out;
     for (const Received &r : g_received)
-        if (r.message == message)
-            out.push_back(r);
+        if (r.message == message) out.push_back(r);
     return out;
 }

@@ -12,8 +12,7 @@
 #include <string>
 #include <vector>
 
-class ShellHost : public plat::host
-{
+class ShellHost : public plat::host {
   public:
     const char *name() const override { return "test"; }
     uint64_t now_ms() override;
@@ -34,15 +33,13 @@ class ShellHost : public plat::host
 extern ShellHost g_host;
 
 // A message the program window received.
-struct Received
-{
+struct Received {
     UINT message;
     WPARAM wParam;
     LPARAM lParam;
 };
 
-class ShellTest : public ::testing::Test
-{
+class ShellTest : public ::testing::Test {
   protected:
     void SetUp() override;
     void TearDown() override;

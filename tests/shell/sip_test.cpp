@@ -10,19 +10,19 @@
 
 #include <ostream>
 
-namespace
-{
+namespace {
 
 // A step of a SIP sequence: a call to SHSipPreference, or 'i' for letting the loop idle.
-struct SipCase
-{
+struct SipCase {
     const char *name;
     const char *steps; // 'U' SIP_UP, 'D' SIP_DOWN, 'F' SIP_FORCEDOWN, 'i' idle
     const char *up;    // whether the panel is up after each step: '1' or '0'
 };
 
 // Names the case in test listings instead of dumping its bytes.
-void PrintTo(const SipCase &c, std::ostream *os) { *os << c.name; }
+void PrintTo(const SipCase &c, std::ostream *os) {
+    *os << c.name;
+}
 
 const SipCase kSipCases[] = {
     {"up at once", "U", "1"},
@@ -35,23 +35,26 @@ const SipCase kSipCases[] = {
     {"up after down before idle", "UDiU", "1101"},
 };
 
-class SipTest : public ShellTest, public ::testing::WithParamInterface<SipCase>
-{
-};
+class SipTest : public ShellTest, public ::testing::WithParamInterface<SipCase> {};
 
-TEST_P(SipTest, RaisesAndLowersWhenItShould)
-{
+TEST_P(SipTest, RaisesAndLowersWhenItShould) {
     const SipCase &c = GetParam();
     StartDevice();
     std::string seen;
-    for (const char *p = c.steps; *p; ++p)
-    {
-        switch (*p)
-        {
-        case 'U': SHSipPreference(nullptr, SIP_UP); break;
-        case 'D': SHSipPreference(nullptr, SIP_DOWN); break;
-        case 'F': SHSipPreference(nullptr, SIP_FORCEDOWN); break;
-        case 'i': Idle(); break;
+    for (const char *p = c.steps; *p; ++p) {
+        switch (*p) {
+        case 'U':
+            SHSipPreference(nullptr, SIP_UP);
+            break;
+        case 'D':
+            SHSipPreference(nullptr, SIP_DOWN);
+            break;
+        case 'F':
+            SHSipPreference(nullptr, SIP_FORCEDOWN);
+            break;
+        case 'i':
+            Idle();
+            break;
         }
         seen += plat::shell_sip_up() ? '1' : '0';
     }
@@ -66,8 +69,7 @@ INSTANTIATE_TEST_SUITE_P(Sequences, SipTest, ::testing::ValuesIn(kSipCases),
                              return name;
                          });
 
-TEST_F(ShellTest, EveryChangeIsBroadcastThroughTheQueue)
-{
+TEST_F(ShellTest, EveryChangeIsBroadcastThroughTheQueue) {
     StartDevice();
     CreateProgramWindow(u"Tavorin", 0, 26, 240, 348);
     SHSipPreference(m_hwndMain, SIP_UP);
@@ -83,8 +85,7 @@ TEST_F(ShellTest, EveryChangeIsBroadcastThroughTheQueue)
     EXPECT_EQ(Messages(WM_SETTINGCHANGE).size(), 2u);
 }
 
-struct FitCase
-{
+struct FitCase {
     const char *name;
     int rotation;
     bool up;
@@ -93,7 +94,9 @@ struct FitCase
 };
 
 // Names the case in test listings instead of dumping its bytes.
-void PrintTo(const FitCase &c, std::ostream *os) { *os << c.name; }
+void PrintTo(const FitCase &c, std::ostream *os) {
+    *os << c.name;
+}
 
 const FitCase kFits[] = {
     {"portrait, panel down", 0, false, 0, 240, 26, 348},
@@ -104,18 +107,14 @@ const FitCase kFits[] = {
     {"window off the left edge stays", 0, true, 10, 240, 26, 100},
 };
 
-class FitTest : public ShellTest, public ::testing::WithParamInterface<FitCase>
-{
-};
+class FitTest : public ShellTest, public ::testing::WithParamInterface<FitCase> {};
 
-TEST_P(FitTest, SettingChangeFitsFullWidthWindows)
-{
+TEST_P(FitTest, SettingChangeFitsFullWidthWindows) {
     const FitCase &c = GetParam();
     StartDevice(c.rotation);
     CreateProgramWindow(u"Tavorin", c.x, 26, c.width, 100);
     SHSipPreference(m_hwndMain, SIP_UP);
-    if (!c.up)
-        SHSipPreference(m_hwndMain, SIP_FORCEDOWN);
+    if (!c.up) SHSipPreference(m_hwndMain, SIP_FORCEDOWN);
     Idle();
     RECT rc = Rect(m_hwndMain);
     EXPECT_EQ(rc.top, c.top);
@@ -130,8 +129,7 @@ INSTANTIATE_TEST_SUITE_P(Windows, FitTest, ::testing::ValuesIn(kFits),
                              return name;
                          });
 
-TEST_F(ShellTest, TurningRefitsWithTheReset)
-{
+TEST_F(ShellTest, TurningRefitsWithTheReset) {
     StartDevice(0);
     CreateProgramWindow(u"Tavorin", 0, 26, 240, 348);
     plat::input_rotate(90);
@@ -145,8 +143,7 @@ TEST_F(ShellTest, TurningRefitsWithTheReset)
     EXPECT_TRUE(bReset);
 }
 
-TEST_F(ShellTest, ActivationIsRecorded)
-{
+TEST_F(ShellTest, ActivationIsRecorded) {
     StartDevice();
     SHACTIVATEINFO sai = {};
     sai.cbSize = 12;
@@ -158,12 +155,10 @@ TEST_F(ShellTest, ActivationIsRecorded)
 }
 
 // Taps the keypad key in the given row and column (7 keys a row) of the raised panel.
-void TapKey(ShellTest *, int row, int col)
-{
+void TapKey(ShellTest *, int row, int col) {
     RECT rc = {};
     for (HWND h : plat::top_level_windows())
-        if (plat::window_class_name(h) == u"InputPanel")
-            GetWindowRect(h, &rc);
+        if (plat::window_class_name(h) == u"InputPanel") GetWindowRect(h, &rc);
     int x = rc.left + (2 * col + 1) * (rc.right - rc.left) / 14;
     int y = rc.top + (2 * row + 1) * (rc.bottom - rc.top) / 4;
     plat::input_stylus_down(x, y);
@@ -171,20 +166,18 @@ void TapKey(ShellTest *, int row, int col)
     plat::device_run_until_idle();
 }
 
-TEST_F(ShellTest, KeypadTypesIntoTheFocusWindowAndKeepsTheFocus)
-{
+TEST_F(ShellTest, KeypadTypesIntoTheFocusWindowAndKeepsTheFocus) {
     StartDevice();
     CreateProgramWindow(u"Tavorin", 0, 26, 240, 348);
-    HWND hwndEdit = CreateWindowExW(0, u"edit", u"", WS_CHILD | WS_VISIBLE, 4, 30, 135, 34, m_hwndMain,
-                                    (HMENU)105, nullptr, nullptr);
+    HWND hwndEdit = CreateWindowExW(0, u"edit", u"", WS_CHILD | WS_VISIBLE, 4, 30, 135, 34,
+                                    m_hwndMain, (HMENU)105, nullptr, nullptr);
     SetFocus(hwndEdit);
     SHSipPreference(hwndEdit, SIP_UP);
     Idle();
     // 1, 2, 8, point, minus, space, backspace: the last one takes the space back.
     const int keys[][2] = {{0, 0}, {0, 1}, {1, 0}, {1, 3}, {1, 4}, {1, 5}, {1, 6}};
     std::string after;
-    for (auto k : keys)
-    {
+    for (auto k : keys) {
         TapKey(this, k[0], k[1]);
         WCHAR sz[32] = {};
         GetWindowTextW(hwndEdit, sz, 32);

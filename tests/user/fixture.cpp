@@ -5,11 +5,12 @@ std::vector<std::pair<HWND, RECT>> g_paints;
 const WCHAR kLogClass[] = u"log";
 
 extern const RESOURCEENTRY g_aResourceTable[] = {{nullptr, nullptr, nullptr, 0}};
-int WINAPI WinMain(HINSTANCE, HINSTANCE, LPWSTR, int) { return 0; }
+int WINAPI WinMain(HINSTANCE, HINSTANCE, LPWSTR, int) {
+    return 0;
+}
 
 namespace {
-LRESULT CALLBACK LogProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp)
-{
+LRESULT CALLBACK LogProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) {
     g_log.push_back({hwnd, msg, wp, lp});
     if (msg == WM_PAINT) {
         PAINTSTRUCT ps;
@@ -22,8 +23,7 @@ LRESULT CALLBACK LogProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp)
 }
 } // namespace
 
-void UserTest::SetUp()
-{
+void UserTest::SetUp() {
     plat::device_options options;
     plat::device_init(host, options);
     plat::set_work_area({0, 26, 240, 374});
@@ -34,8 +34,7 @@ void UserTest::SetUp()
     RegisterClassW(&wc);
 }
 
-void UserTest::TearDown()
-{
+void UserTest::TearDown() {
     pump();
     for (HWND h : plat::top_level_windows())
         DestroyWindow(h);
@@ -47,14 +46,12 @@ void UserTest::TearDown()
     g_paints.clear();
 }
 
-HWND UserTest::make(int x, int y, int w, int h, HWND parent, DWORD style, DWORD ex)
-{
+HWND UserTest::make(int x, int y, int w, int h, HWND parent, DWORD style, DWORD ex) {
     return CreateWindowExW(ex, kLogClass, u"", style | (parent ? WS_CHILD : 0), x, y, w, h, parent,
                            parent ? (HMENU)(intptr_t)7 : nullptr, nullptr, nullptr);
 }
 
-std::vector<MSG> UserTest::pump()
-{
+std::vector<MSG> UserTest::pump() {
     std::vector<MSG> taken;
     MSG msg;
     while (PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE)) {
@@ -65,11 +62,9 @@ std::vector<MSG> UserTest::pump()
     return taken;
 }
 
-std::vector<logged> UserTest::of(UINT message) const
-{
+std::vector<logged> UserTest::of(UINT message) const {
     std::vector<logged> out;
     for (const logged &l : g_log)
-        if (l.message == message)
-            out.push_back(l);
+        if (l.message == message) out.push_back(l);
     return out;
 }

@@ -33,7 +33,8 @@ class UserTest : public ::testing::Test {
     // Leaves no window, focus, capture or input behind for the next test in this process.
     void TearDown() override;
     // Creates a window of the logging class.
-    HWND make(int x, int y, int w, int h, HWND parent = nullptr, DWORD style = WS_VISIBLE, DWORD ex = 0);
+    HWND make(int x, int y, int w, int h, HWND parent = nullptr, DWORD style = WS_VISIBLE,
+              DWORD ex = 0);
     // Takes and dispatches every message there is now; returns them in the order taken.
     std::vector<MSG> pump();
     // The logged messages of one kind, in order.

@@ -6,12 +6,11 @@ namespace {
 
 struct StylusCase {
     const char *what;
-    int x, y;          // screen point
-    WORD cx, cy;       // expected client coordinates, as LOWORD and HIWORD
+    int x, y;    // screen point
+    WORD cx, cy; // expected client coordinates, as LOWORD and HIWORD
 };
 
-TEST_F(UserTest, CapturedStylusMessagesCarryClientCoordinatesEvenOutside)
-{
+TEST_F(UserTest, CapturedStylusMessagesCarryClientCoordinatesEvenOutside) {
     HWND w = make(20, 30, 100, 100);
     make(150, 30, 50, 50); // another window under some of the points
     pump();
@@ -38,8 +37,7 @@ TEST_F(UserTest, CapturedStylusMessagesCarryClientCoordinatesEvenOutside)
     }
 }
 
-TEST_F(UserTest, WithoutCaptureTheStylusGoesToTheDeepestVisibleWindowInFront)
-{
+TEST_F(UserTest, WithoutCaptureTheStylusGoesToTheDeepestVisibleWindowInFront) {
     HWND back = make(0, 26, 240, 348);
     HWND child = make(4, 58, 135, 34, back);
     HWND hidden_child = make(150, 58, 50, 34, back, 0);
@@ -65,8 +63,7 @@ TEST_F(UserTest, WithoutCaptureTheStylusGoesToTheDeepestVisibleWindowInFront)
     }
 }
 
-TEST_F(UserTest, CaptureTakenWhileHandlingADownAppliesToTheNextEvent)
-{
+TEST_F(UserTest, CaptureTakenWhileHandlingADownAppliesToTheNextEvent) {
     HWND a = make(0, 26, 100, 100);
     HWND b = make(120, 26, 100, 100);
     pump();
@@ -83,8 +80,7 @@ TEST_F(UserTest, CaptureTakenWhileHandlingADownAppliesToTheNextEvent)
     (void)b;
 }
 
-TEST_F(UserTest, MovesComeOnlyWhileTheStylusIsDown)
-{
+TEST_F(UserTest, MovesComeOnlyWhileTheStylusIsDown) {
     make(0, 26, 240, 348);
     pump();
     g_log.clear();
@@ -99,8 +95,7 @@ TEST_F(UserTest, MovesComeOnlyWhileTheStylusIsDown)
     EXPECT_EQ(of(WM_LBUTTONUP)[0].wParam, 0u);
 }
 
-TEST_F(UserTest, SetFocusSendsKillFocusToTheOldAndSetFocusToTheNew)
-{
+TEST_F(UserTest, SetFocusSendsKillFocusToTheOldAndSetFocusToTheNew) {
     HWND a = make(0, 26, 10, 10);
     HWND b = make(20, 26, 10, 10);
     EXPECT_EQ(SetFocus(a), nullptr);
@@ -119,8 +114,7 @@ TEST_F(UserTest, SetFocusSendsKillFocusToTheOldAndSetFocusToTheNew)
     EXPECT_EQ(GetFocus(), b);
 }
 
-TEST_F(UserTest, TapsAndVisibilityLeaveTheFocusWhereItIs)
-{
+TEST_F(UserTest, TapsAndVisibilityLeaveTheFocusWhereItIs) {
     HWND a = make(0, 26, 100, 100);
     HWND b = make(120, 26, 100, 100);
     SetFocus(a);
@@ -133,8 +127,7 @@ TEST_F(UserTest, TapsAndVisibilityLeaveTheFocusWhereItIs)
     EXPECT_EQ(GetFocus(), a);
 }
 
-TEST_F(UserTest, KeysGoToTheFocusWindowEvenHiddenWithTheirCharacter)
-{
+TEST_F(UserTest, KeysGoToTheFocusWindowEvenHiddenWithTheirCharacter) {
     HWND a = make(0, 26, 100, 100);
     make(120, 26, 100, 100);
     SetFocus(a);
@@ -151,22 +144,19 @@ TEST_F(UserTest, KeysGoToTheFocusWindowEvenHiddenWithTheirCharacter)
             got.push_back({l.message, l.wParam});
     }
     EXPECT_EQ(got, (std::vector<std::pair<UINT, WPARAM>>{{WM_KEYDOWN, VK_OEM_PERIOD},
-                                                          {WM_CHAR, u'.'},
-                                                          {WM_KEYUP, VK_OEM_PERIOD},
-                                                          {WM_KEYDOWN, VK_LEFT},
-                                                          {WM_KEYUP, VK_LEFT}}));
+                                                         {WM_CHAR, u'.'},
+                                                         {WM_KEYUP, VK_OEM_PERIOD},
+                                                         {WM_KEYDOWN, VK_LEFT},
+                                                         {WM_KEYUP, VK_LEFT}}));
 }
 
 SHORT g_ctrl_at_keydown = 0;
-LRESULT CALLBACK KeyStateProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp)
-{
-    if (msg == WM_KEYDOWN)
-        g_ctrl_at_keydown = GetKeyState(VK_CONTROL);
+LRESULT CALLBACK KeyStateProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) {
+    if (msg == WM_KEYDOWN) g_ctrl_at_keydown = GetKeyState(VK_CONTROL);
     return DefWindowProcW(hwnd, msg, wp, lp);
 }
 
-TEST_F(UserTest, GetKeyStateTellsTheModifiersOfTheKeyBeingHandled)
-{
+TEST_F(UserTest, GetKeyStateTellsTheModifiersOfTheKeyBeingHandled) {
     HWND a = make(0, 26, 100, 100);
     SetWindowLongW(a, GWL_WNDPROC, (LONG_PTR)KeyStateProc);
     SetFocus(a);
@@ -178,21 +168,20 @@ TEST_F(UserTest, GetKeyStateTellsTheModifiersOfTheKeyBeingHandled)
     EXPECT_EQ(g_ctrl_at_keydown, 0);
 }
 
-TEST_F(UserTest, TranslateAcceleratorWithoutATableTranslatesNothing)
-{
+TEST_F(UserTest, TranslateAcceleratorWithoutATableTranslatesNothing) {
     MSG msg = {};
     msg.message = WM_KEYDOWN;
     msg.wParam = 'V';
     EXPECT_EQ(TranslateAcceleratorW(nullptr, nullptr, &msg), 0);
 }
 
-TEST_F(UserTest, InputActionsRunInOrderWithTheInput)
-{
+TEST_F(UserTest, InputActionsRunInOrderWithTheInput) {
     HWND a = make(0, 26, 100, 100);
     SetFocus(a);
     std::vector<std::string> order;
     plat::queue_key('1', u'1', false, false);
-    plat::queue_input_action([&]() { order.push_back("action with " + std::to_string(of(WM_CHAR).size())); });
+    plat::queue_input_action(
+        [&]() { order.push_back("action with " + std::to_string(of(WM_CHAR).size())); });
     plat::queue_key('2', u'2', false, false);
     g_log.clear();
     pump();
@@ -200,14 +189,12 @@ TEST_F(UserTest, InputActionsRunInOrderWithTheInput)
     EXPECT_EQ(of(WM_CHAR).size(), 2u);
 }
 
-uint32_t pixel(int x, int y)
-{
+uint32_t pixel(int x, int y) {
     pixman_image_t *s = plat::screen();
     return pixman_image_get_data(s)[y * pixman_image_get_stride(s) / 4 + x] & 0xffffff;
 }
 
-TEST_F(UserTest, AWindowDcDrawsOnlyWhereTheWindowShows)
-{
+TEST_F(UserTest, AWindowDcDrawsOnlyWhereTheWindowShows) {
     HWND back = make(0, 26, 240, 348);
     HWND child = make(10, 10, 50, 50, back);
     HWND front = make(100, 26, 50, 50);
@@ -220,10 +207,10 @@ TEST_F(UserTest, AWindowDcDrawsOnlyWhereTheWindowShows)
     FillRect(dc, &all, red);
     ReleaseDC(back, dc);
     DeleteObject(red);
-    EXPECT_EQ(pixel(5, 30), 0xff0000u);  // the window itself
-    EXPECT_EQ(pixel(15, 40), 0x000000u); // its child
+    EXPECT_EQ(pixel(5, 30), 0xff0000u);   // the window itself
+    EXPECT_EQ(pixel(15, 40), 0x000000u);  // its child
     EXPECT_EQ(pixel(110, 30), 0x000000u); // the window in front
-    EXPECT_EQ(pixel(5, 380), 0x000000u); // below it
+    EXPECT_EQ(pixel(5, 380), 0x000000u);  // below it
     EXPECT_TRUE(plat::has_damage());
 }
 

@@ -5,16 +5,14 @@
 
 namespace {
 
-std::vector<UINT> messages_of(const std::vector<MSG> &taken)
-{
+std::vector<UINT> messages_of(const std::vector<MSG> &taken) {
     std::vector<UINT> out;
     for (const MSG &m : taken)
         out.push_back(m.message);
     return out;
 }
 
-TEST_F(UserTest, GetMessageTakesPostedThenInputThenPaintThenTimer)
-{
+TEST_F(UserTest, GetMessageTakesPostedThenInputThenPaintThenTimer) {
     HWND w = make(0, 26, 240, 348);
     pump();
     SetTimer(w, 5, 10, nullptr);
@@ -26,8 +24,7 @@ TEST_F(UserTest, GetMessageTakesPostedThenInputThenPaintThenTimer)
     EXPECT_EQ(messages_of(taken), (std::vector<UINT>{WM_USER, WM_LBUTTONDOWN, WM_PAINT, WM_TIMER}));
 }
 
-TEST_F(UserTest, PostQuitMessageEndsGetMessageWithItsCode)
-{
+TEST_F(UserTest, PostQuitMessageEndsGetMessageWithItsCode) {
     PostQuitMessage(3);
     MSG msg;
     EXPECT_FALSE(GetMessageW(&msg, nullptr, 0, 0));
@@ -35,8 +32,7 @@ TEST_F(UserTest, PostQuitMessageEndsGetMessageWithItsCode)
     EXPECT_EQ(msg.wParam, 3u);
 }
 
-TEST_F(UserTest, RequestedStopEndsAnIdleGetMessage)
-{
+TEST_F(UserTest, RequestedStopEndsAnIdleGetMessage) {
     plat::request_loop_stop();
     MSG msg;
     EXPECT_FALSE(GetMessageW(&msg, nullptr, 0, 0));
@@ -44,8 +40,7 @@ TEST_F(UserTest, RequestedStopEndsAnIdleGetMessage)
 
 std::vector<std::string> g_trace;
 HWND g_other;
-LRESULT CALLBACK NestingProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp)
-{
+LRESULT CALLBACK NestingProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) {
     if (msg == WM_USER) {
         g_trace.push_back("enter outer");
         LRESULT r = SendMessageW(hwnd, WM_USER + 1, 0, 0);
@@ -63,16 +58,17 @@ LRESULT CALLBACK NestingProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp)
     return DefWindowProcW(hwnd, msg, wp, lp);
 }
 
-TEST_F(UserTest, SendMessageCallsAtOnceAndReentrantly)
-{
+TEST_F(UserTest, SendMessageCallsAtOnceAndReentrantly) {
     WNDCLASSW wc = {};
     wc.lpfnWndProc = NestingProc;
     wc.lpszClassName = u"nest";
     ASSERT_NE(RegisterClassW(&wc), 0);
     HWND a = CreateWindowExW(0, u"nest", u"a", 0, 0, 0, 10, 10, nullptr, nullptr, nullptr, nullptr);
-    g_other = CreateWindowExW(0, u"nest", u"b", 0, 0, 0, 10, 10, nullptr, nullptr, nullptr, nullptr);
+    g_other =
+        CreateWindowExW(0, u"nest", u"b", 0, 0, 0, 10, 10, nullptr, nullptr, nullptr, nullptr);
     EXPECT_EQ(SendMessageW(a, WM_USER, 0, 0), 41);
-    EXPECT_EQ(g_trace, (std::vector<std::string>{"enter outer", "enter inner", "innermost", "outer got 40"}));
+    EXPECT_EQ(g_trace, (std::vector<std::string>{"enter outer", "enter inner", "innermost",
+                                                 "outer got 40"}));
     EXPECT_EQ(SendMessageW((HWND)(uintptr_t)0x123456, WM_USER, 0, 0), 0); // no such window
 }
 
@@ -82,8 +78,7 @@ struct PaintCase {
     RECT expected;
 };
 
-TEST_F(UserTest, InvalidationsGiveOnePaintWithTheirBoundingBoxClippedToTheClient)
-{
+TEST_F(UserTest, InvalidationsGiveOnePaintWithTheirBoundingBoxClippedToTheClient) {
     const PaintCase cases[] = {
         {"two rectangles", {{10, 10, 20, 20}, {30, 5, 40, 15}}, {10, 5, 40, 20}},
         {"one inside another", {{0, 0, 50, 50}, {10, 10, 20, 20}}, {0, 0, 50, 50}},
@@ -108,8 +103,7 @@ TEST_F(UserTest, InvalidationsGiveOnePaintWithTheirBoundingBoxClippedToTheClient
     }
 }
 
-TEST_F(UserTest, UpdateWindowPaintsAtOnceOnlyWhenSomethingIsInvalid)
-{
+TEST_F(UserTest, UpdateWindowPaintsAtOnceOnlyWhenSomethingIsInvalid) {
     HWND w = make(0, 26, 100, 100);
     pump();
     g_paints.clear();
@@ -122,8 +116,7 @@ TEST_F(UserTest, UpdateWindowPaintsAtOnceOnlyWhenSomethingIsInvalid)
     EXPECT_TRUE(pump().empty());
 }
 
-TEST_F(UserTest, HiddenWindowsDoNotPaint)
-{
+TEST_F(UserTest, HiddenWindowsDoNotPaint) {
     HWND w = make(0, 26, 100, 100, nullptr, 0);
     InvalidateRect(w, nullptr, FALSE);
     g_paints.clear();
@@ -134,14 +127,15 @@ TEST_F(UserTest, HiddenWindowsDoNotPaint)
     EXPECT_EQ(g_paints.size(), 1u);
 }
 
-TEST_F(UserTest, ATimerHasAtMostOnePendingTickAndRunsOnTheDeviceClock)
-{
+TEST_F(UserTest, ATimerHasAtMostOnePendingTickAndRunsOnTheDeviceClock) {
     HWND w = make(0, 26, 10, 10);
     pump();
     EXPECT_EQ(SetTimer(w, 1, 1, nullptr), 1u);
     host.now += 50; // fifty periods pass while nothing is taken
     std::vector<MSG> taken = pump();
-    EXPECT_EQ(std::count_if(taken.begin(), taken.end(), [](const MSG &m) { return m.message == WM_TIMER; }), 1);
+    EXPECT_EQ(std::count_if(taken.begin(), taken.end(),
+                            [](const MSG &m) { return m.message == WM_TIMER; }),
+              1);
     EXPECT_TRUE(pump().empty()); // the next tick is one period after the last was taken
     host.now += 1;
     taken = pump();
@@ -150,8 +144,7 @@ TEST_F(UserTest, ATimerHasAtMostOnePendingTickAndRunsOnTheDeviceClock)
     EXPECT_EQ(taken[0].wParam, 1u);
 }
 
-TEST_F(UserTest, KillTimerDropsAPendingTickAndFailsForAStoppedTimer)
-{
+TEST_F(UserTest, KillTimerDropsAPendingTickAndFailsForAStoppedTimer) {
     HWND w = make(0, 26, 10, 10);
     pump();
     SetTimer(w, 2, 5, nullptr);
@@ -162,8 +155,7 @@ TEST_F(UserTest, KillTimerDropsAPendingTickAndFailsForAStoppedTimer)
     EXPECT_FALSE(KillTimer(w, 9));
 }
 
-TEST_F(UserTest, SetTimerRestartsARunningTimer)
-{
+TEST_F(UserTest, SetTimerRestartsARunningTimer) {
     HWND w = make(0, 26, 10, 10);
     pump();
     SetTimer(w, 1, 10, nullptr);
@@ -176,10 +168,11 @@ TEST_F(UserTest, SetTimerRestartsARunningTimer)
 }
 
 UINT_PTR g_timer_proc_id = 0;
-void CALLBACK TimerProc(HWND, UINT, UINT_PTR id, DWORD) { g_timer_proc_id = id; }
+void CALLBACK TimerProc(HWND, UINT, UINT_PTR id, DWORD) {
+    g_timer_proc_id = id;
+}
 
-TEST_F(UserTest, ATimerProcedureIsCalledByDispatchMessage)
-{
+TEST_F(UserTest, ATimerProcedureIsCalledByDispatchMessage) {
     HWND w = make(0, 26, 10, 10);
     pump();
     SetTimer(w, 4, 3, TimerProc);
@@ -192,15 +185,12 @@ TEST_F(UserTest, ATimerProcedureIsCalledByDispatchMessage)
 
 LRESULT CALLBACK SubclassProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp);
 WNDPROC g_previous = nullptr;
-LRESULT CALLBACK SubclassProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp)
-{
-    if (msg == WM_USER)
-        return 100 + CallWindowProcW(g_previous, hwnd, msg, wp, lp);
+LRESULT CALLBACK SubclassProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) {
+    if (msg == WM_USER) return 100 + CallWindowProcW(g_previous, hwnd, msg, wp, lp);
     return CallWindowProcW(g_previous, hwnd, msg, wp, lp);
 }
 
-TEST_F(UserTest, SubclassingReturnsThePreviousProcedureAndChainsToIt)
-{
+TEST_F(UserTest, SubclassingReturnsThePreviousProcedureAndChainsToIt) {
     HWND w = make(0, 26, 10, 10);
     WNDPROC original = (WNDPROC)GetWindowLongW(w, GWL_WNDPROC);
     g_previous = (WNDPROC)SetWindowLongW(w, GWL_WNDPROC, (LONG_PTR)SubclassProc);
@@ -211,8 +201,7 @@ TEST_F(UserTest, SubclassingReturnsThePreviousProcedureAndChainsToIt)
     ASSERT_EQ(of(WM_USER).size(), 1u); // the original procedure still saw it
 }
 
-TEST_F(UserTest, WindowLongsKeepIdStyleAndUserData)
-{
+TEST_F(UserTest, WindowLongsKeepIdStyleAndUserData) {
     HWND parent = make(0, 26, 100, 100);
     HWND child = make(1, 2, 3, 4, parent);
     EXPECT_EQ(GetDlgCtrlID(child), 7);
@@ -225,8 +214,7 @@ TEST_F(UserTest, WindowLongsKeepIdStyleAndUserData)
     EXPECT_TRUE(GetWindowLongW(child, GWL_STYLE) & WS_CHILD);
 }
 
-TEST_F(UserTest, DestroyWindowSendsWmDestroyToTheWindowThenItsChildren)
-{
+TEST_F(UserTest, DestroyWindowSendsWmDestroyToTheWindowThenItsChildren) {
     HWND parent = make(0, 26, 100, 100);
     HWND child = make(0, 0, 50, 50, parent);
     HWND grandchild = make(0, 0, 10, 10, child);
@@ -246,15 +234,13 @@ TEST_F(UserTest, DestroyWindowSendsWmDestroyToTheWindowThenItsChildren)
     EXPECT_FALSE(DestroyWindow(parent));
 }
 
-TEST_F(UserTest, WmCloseDestroysThroughDefWindowProc)
-{
+TEST_F(UserTest, WmCloseDestroysThroughDefWindowProc) {
     HWND w = make(0, 26, 10, 10);
     SendMessageW(w, WM_CLOSE, 0, 0);
     EXPECT_FALSE(IsWindow(w));
 }
 
-TEST_F(UserTest, PostedMessagesOfADestroyedWindowAreDropped)
-{
+TEST_F(UserTest, PostedMessagesOfADestroyedWindowAreDropped) {
     HWND w = make(0, 26, 10, 10);
     pump();
     PostMessageW(w, WM_USER, 0, 0);
@@ -264,8 +250,7 @@ TEST_F(UserTest, PostedMessagesOfADestroyedWindowAreDropped)
     EXPECT_TRUE(of(WM_USER).empty());
 }
 
-TEST_F(UserTest, TitlesGoThroughWmSetTextAndWmGetText)
-{
+TEST_F(UserTest, TitlesGoThroughWmSetTextAndWmGetText) {
     HWND w = make(0, 26, 10, 10);
     g_log.clear();
     EXPECT_TRUE(SetWindowTextW(w, u"Tavorin"));
@@ -276,16 +261,17 @@ TEST_F(UserTest, TitlesGoThroughWmSetTextAndWmGetText)
     EXPECT_EQ(GetWindowTextLengthW(w), 7);
 }
 
-TEST_F(UserTest, FindWindowMatchesClassAndTitleExactly)
-{
-    HWND w = CreateWindowExW(0, kLogClass, u"Tavorin", 0, 0, 0, 1, 1, nullptr, nullptr, nullptr, nullptr);
+TEST_F(UserTest, FindWindowMatchesClassAndTitleExactly) {
+    HWND w = CreateWindowExW(0, kLogClass, u"Tavorin", 0, 0, 0, 1, 1, nullptr, nullptr, nullptr,
+                             nullptr);
     HWND decoy = plat::create_foreign_window(u"TAVORIN", u"Tavorin", nullptr);
     struct Case {
         const WCHAR *cls, *title;
         HWND expected;
     } cases[] = {
-        {kLogClass, u"Tavorin", w}, {u"LOG", u"Tavorin", nullptr}, {kLogClass, u"tavorin", nullptr},
-        {u"TAVORIN", u"Tavorin", decoy}, {u"TAVORIN", u"Other", nullptr},
+        {kLogClass, u"Tavorin", w},       {u"LOG", u"Tavorin", nullptr},
+        {kLogClass, u"tavorin", nullptr}, {u"TAVORIN", u"Tavorin", decoy},
+        {u"TAVORIN", u"Other", nullptr},
     };
     for (const Case &c : cases)
         EXPECT_EQ(FindWindowW(c.cls, c.title), c.expected)
@@ -296,8 +282,7 @@ TEST_F(UserTest, FindWindowMatchesClassAndTitleExactly)
     EXPECT_EQ(FindWindowW(u"REMOTE", u"R"), (HWND)(uintptr_t)0x4242);
 }
 
-TEST_F(UserTest, SetForegroundWindowOnAnotherProgramsWindowRunsItsCallback)
-{
+TEST_F(UserTest, SetForegroundWindowOnAnotherProgramsWindowRunsItsCallback) {
     int called = 0;
     HWND other = plat::create_foreign_window(u"TAVORIN", u"Tavorin", [&]() { ++called; });
     EXPECT_TRUE(SetForegroundWindow((HWND)((uintptr_t)other | 1)));
@@ -305,10 +290,9 @@ TEST_F(UserTest, SetForegroundWindowOnAnotherProgramsWindowRunsItsCallback)
     EXPECT_EQ(plat::owner_of(other), plat::window_owner::other);
 }
 
-TEST_F(UserTest, DefaultWindowPlacementIsTheWorkArea)
-{
-    HWND w = CreateWindowExW(0, kLogClass, u"", WS_VISIBLE, CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT,
-                             CW_USEDEFAULT, nullptr, nullptr, nullptr, nullptr);
+TEST_F(UserTest, DefaultWindowPlacementIsTheWorkArea) {
+    HWND w = CreateWindowExW(0, kLogClass, u"", WS_VISIBLE, CW_USEDEFAULT, CW_USEDEFAULT,
+                             CW_USEDEFAULT, CW_USEDEFAULT, nullptr, nullptr, nullptr, nullptr);
     RECT r;
     GetWindowRect(w, &r);
     EXPECT_EQ(r.left, 0);
@@ -317,8 +301,7 @@ TEST_F(UserTest, DefaultWindowPlacementIsTheWorkArea)
     EXPECT_EQ(r.bottom, 374);
 }
 
-TEST_F(UserTest, CreateWindowSendsCreateThenSizeThenMove)
-{
+TEST_F(UserTest, CreateWindowSendsCreateThenSizeThenMove) {
     g_log.clear();
     HWND w = make(3, 4, 50, 60);
     ASSERT_GE(g_log.size(), 3u);
@@ -329,14 +312,15 @@ TEST_F(UserTest, CreateWindowSendsCreateThenSizeThenMove)
     EXPECT_TRUE(IsWindowVisible(w));
 }
 
-TEST_F(UserTest, MoveWindowSendsSizeAndMoveOnlyForWhatChanged)
-{
+TEST_F(UserTest, MoveWindowSendsSizeAndMoveOnlyForWhatChanged) {
     HWND w = make(0, 26, 240, 348);
     pump();
     struct Case {
         int x, y, cx, cy;
         bool size, move;
-    } cases[] = {{0, 26, 240, 348, false, false}, {0, 26, 240, 322, true, false}, {5, 26, 240, 322, false, true},
+    } cases[] = {{0, 26, 240, 348, false, false},
+                 {0, 26, 240, 322, true, false},
+                 {5, 26, 240, 322, false, true},
                  {0, 0, 400, 214, true, true}};
     for (const Case &c : cases) {
         g_log.clear();
@@ -349,8 +333,7 @@ TEST_F(UserTest, MoveWindowSendsSizeAndMoveOnlyForWhatChanged)
     }
 }
 
-TEST_F(UserTest, ARedrawClassIsRepaintedWholeWhenItsSizeChanges)
-{
+TEST_F(UserTest, ARedrawClassIsRepaintedWholeWhenItsSizeChanges) {
     HWND w = make(0, 26, 240, 348);
     pump();
     g_paints.clear();
@@ -361,8 +344,7 @@ TEST_F(UserTest, ARedrawClassIsRepaintedWholeWhenItsSizeChanges)
     EXPECT_TRUE(EqualRect(&g_paints[0].second, &whole));
 }
 
-TEST_F(UserTest, HidingAWindowRepaintsWhatItCovered)
-{
+TEST_F(UserTest, HidingAWindowRepaintsWhatItCovered) {
     HWND back = make(0, 26, 240, 348);
     HWND front = make(20, 50, 100, 100);
     pump();
@@ -375,8 +357,7 @@ TEST_F(UserTest, HidingAWindowRepaintsWhatItCovered)
     EXPECT_TRUE(EqualRect(&g_paints[0].second, &beneath));
 }
 
-TEST_F(UserTest, RectanglesAreInScreenAndClientCoordinates)
-{
+TEST_F(UserTest, RectanglesAreInScreenAndClientCoordinates) {
     HWND parent = make(10, 26, 200, 300);
     HWND child = make(4, 58, 135, 34, parent);
     RECT r;
@@ -398,8 +379,7 @@ TEST_F(UserTest, RectanglesAreInScreenAndClientCoordinates)
     EXPECT_EQ(p.y, 58);
 }
 
-TEST_F(UserTest, TopmostWindowsStayInFront)
-{
+TEST_F(UserTest, TopmostWindowsStayInFront) {
     HWND bar = make(0, 0, 240, 26, nullptr, WS_VISIBLE, WS_EX_TOPMOST);
     HWND a = make(0, 0, 240, 400);
     HWND b = make(0, 0, 240, 400);
@@ -411,8 +391,7 @@ TEST_F(UserTest, TopmostWindowsStayInFront)
     EXPECT_EQ(GetForegroundWindow(), a);
 }
 
-TEST_F(UserTest, ProgramWindowsAreThoseCreatedWhileItRuns)
-{
+TEST_F(UserTest, ProgramWindowsAreThoseCreatedWhileItRuns) {
     HWND device_window = make(0, 0, 10, 10);
     plat::set_program_running(true);
     HWND main = make(0, 26, 240, 348);

@@ -12,18 +12,20 @@
 #include <vector>
 
 // The device links against a program; these tests have none.
-int WINAPI WinMain(HINSTANCE, HINSTANCE, LPWSTR, int) { return 0; }
+int WINAPI WinMain(HINSTANCE, HINSTANCE, LPWSTR, int) {
+    return 0;
+}
 extern const RESOURCEENTRY g_aResourceTable[] = {{nullptr, nullptr, nullptr, 0}};
 
 namespace {
 
 // The program's press effect: 72 bytes, of which the header covers 8 + 20 + 40 = 68.
 const VibeUInt8 kPressEffect[72] = {
-    0x01, 0x00, 0x02, 0x00, 0x14, 0x00, 0x28, 0x00, 0x00, 0x00, 0x07, 0x00, 0xF1, 0xE0, 0x01, 0xE2,
-    0x00, 0x00, 0xFF, 0x20, 0x02, 0x00, 0x00, 0x7F, 0x00, 0x00, 0x82, 0x00, 0x00, 0x00, 0x12, 0x00,
-    0x54, 0x00, 0x69, 0x00, 0x6D, 0x00, 0x65, 0x00, 0x6C, 0x00, 0x69, 0x00, 0x6E, 0x00, 0x65, 0x00,
-    0x00, 0x00, 0x30, 0x00, 0x31, 0x00, 0x5F, 0x00, 0x30, 0xD1, 0x58, 0xCE, 0xA4, 0xC2, 0xC0, 0xD0,
-    0xB8, 0xD2, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00,
+    0x01, 0x00, 0x02, 0x00, 0x14, 0x00, 0x28, 0x00, 0x00, 0x00, 0x07, 0x00, 0xF1, 0xE0, 0x01,
+    0xE2, 0x00, 0x00, 0xFF, 0x20, 0x02, 0x00, 0x00, 0x7F, 0x00, 0x00, 0x82, 0x00, 0x00, 0x00,
+    0x12, 0x00, 0x54, 0x00, 0x69, 0x00, 0x6D, 0x00, 0x65, 0x00, 0x6C, 0x00, 0x69, 0x00, 0x6E,
+    0x00, 0x65, 0x00, 0x00, 0x00, 0x30, 0x00, 0x31, 0x00, 0x5F, 0x00, 0x30, 0xD1, 0x58, 0xCE,
+    0xA4, 0xC2, 0xC0, 0xD0, 0xB8, 0xD2, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00,
 };
 const char kPressHex[] = "010002001400280000000700f1e001e20000ff200200007f0000820000001200"
                          "540069006d0065006c0069006e006500000030003100"
@@ -36,7 +38,9 @@ class RecordingHost : public plat::host {
     int64_t local_time_s() override { return 0; }
     void wait(uint64_t) override {}
     void present(const plat::screen_rect *, int) override {}
-    void vibrate(int strength, int duration_ms) override { motor.emplace_back(strength, duration_ms); }
+    void vibrate(int strength, int duration_ms) override {
+        motor.emplace_back(strength, duration_ms);
+    }
     void debug_line(const std::string &) override {}
     void trace_line(const std::string &utf8) override { trace.push_back(utf8); }
     std::vector<std::string> trace;
@@ -46,12 +50,10 @@ class RecordingHost : public plat::host {
 class VibeTest : public ::testing::Test {
   protected:
     void SetUp() override { plat::device_init(host_, plat::device_options()); }
-    void TearDown() override
-    {
+    void TearDown() override {
         ImmVibeTerminate(); // leave the library closed for the next test in this process
     }
-    void Open()
-    {
+    void Open() {
         ASSERT_EQ(ImmVibeInitialize(0x02000044), VIBE_S_SUCCESS);
         ASSERT_EQ(ImmVibeOpenDevice(0, &device_), VIBE_S_SUCCESS);
         host_.trace.clear();
@@ -60,8 +62,7 @@ class VibeTest : public ::testing::Test {
     VibeInt32 device_ = 0;
 };
 
-TEST_F(VibeTest, ProgramSequenceIsTracedAndPlaysOnTheHost)
-{
+TEST_F(VibeTest, ProgramSequenceIsTracedAndPlaysOnTheHost) {
     VibeInt32 device = 0, effect = 0;
     EXPECT_EQ(ImmVibeInitialize(0x02000044), VIBE_S_SUCCESS);
     EXPECT_EQ(ImmVibeOpenDevice(0, &device), VIBE_S_SUCCESS);
@@ -98,8 +99,7 @@ TEST_F(VibeTest, ProgramSequenceIsTracedAndPlaysOnTheHost)
     EXPECT_EQ(host_.motor, motor);
 }
 
-TEST_F(VibeTest, StrengthDefaultsToFullAndIsPerDevice)
-{
+TEST_F(VibeTest, StrengthDefaultsToFullAndIsPerDevice) {
     Open();
     VibeInt32 second = 0, effect = 0;
     ASSERT_EQ(ImmVibeOpenDevice(0, &second), VIBE_S_SUCCESS);
@@ -111,8 +111,7 @@ TEST_F(VibeTest, StrengthDefaultsToFullAndIsPerDevice)
     EXPECT_EQ(host_.motor, motor);
 }
 
-TEST_F(VibeTest, BadHeadersAreRefusedAndShownByTheirHeader)
-{
+TEST_F(VibeTest, BadHeadersAreRefusedAndShownByTheirHeader) {
     Open();
     struct Case {
         const char *what;
@@ -134,7 +133,8 @@ TEST_F(VibeTest, BadHeadersAreRefusedAndShownByTheirHeader)
         block[c.offset] = c.value;
         VibeInt32 effect = 1234;
         host_.trace.clear();
-        EXPECT_EQ(ImmVibePlayIVTEffect(device_, block, c.index, &effect), VIBE_E_INVALID_ARGUMENT) << c.what;
+        EXPECT_EQ(ImmVibePlayIVTEffect(device_, block, c.index, &effect), VIBE_E_INVALID_ARGUMENT)
+            << c.what;
         EXPECT_EQ(effect, 1234) << c.what;
         ASSERT_EQ(host_.trace.size(), 1u);
         const std::string &line = host_.trace[0];
@@ -148,8 +148,7 @@ TEST_F(VibeTest, BadHeadersAreRefusedAndShownByTheirHeader)
     EXPECT_TRUE(host_.motor.empty());
 }
 
-TEST_F(VibeTest, NullPointersAndUnknownHandles)
-{
+TEST_F(VibeTest, NullPointersAndUnknownHandles) {
     Open();
     VibeInt32 effect = 77;
     EXPECT_EQ(ImmVibePlayIVTEffect(device_, nullptr, 0, &effect), VIBE_E_INVALID_ARGUMENT);
@@ -173,8 +172,7 @@ TEST_F(VibeTest, NullPointersAndUnknownHandles)
     EXPECT_TRUE(host_.motor.empty());
 }
 
-TEST_F(VibeTest, InitialisationState)
-{
+TEST_F(VibeTest, InitialisationState) {
     VibeInt32 dev = 0;
     EXPECT_EQ(ImmVibeOpenDevice(0, &dev), VIBE_E_NOT_INITIALIZED);
     EXPECT_EQ(ImmVibeStopAllPlayingEffects(1), VIBE_E_NOT_INITIALIZED);

@@ -12,20 +12,19 @@ namespace {
 
 // Geometry of the motif for one icon size, in pixels.
 struct Layout {
-    float radius;                     // tile corner radius
-    float arrow_y, arrow_x0, arrow_x1;  // arrow centre line and tips
-    float shaft, head_len, head_half; // shaft thickness, arrowhead size
+    float radius;                      // tile corner radius
+    float arrow_y, arrow_x0, arrow_x1; // arrow centre line and tips
+    float shaft, head_len, head_half;  // shaft thickness, arrowhead size
     float ruler_x0, ruler_y0, ruler_x1, ruler_y1;
     float tick_w, tick_step, tick_long, tick_short;
 };
 
 Layout layout(int size) {
-    if (size < 32)
-        return {4, 7, 3, 18, 2, 4, 3.5f, 4, 11, 17, 17, 1, 3, 3, 2};
+    if (size < 32) return {4, 7, 3, 18, 2, 4, 3.5f, 4, 11, 17, 17, 1, 3, 3, 2};
     return {9, 15.5f, 7, 36, 3, 7, 6, 8, 23, 35, 34, 2, 5, 6, 3.5f};
 }
 
-}  // namespace
+} // namespace
 
 Canvas draw_app_icon(int size) {
     const Layout L = layout(size);
@@ -59,8 +58,7 @@ Canvas draw_app_icon(int size) {
             float tx = L.ruler_x0 + L.tick_step * (k + 0.5f) - L.tick_w / 2;
             if (tx + L.tick_w > L.ruler_x1 - 1) break;
             float depth = k % 2 == 0 ? L.tick_long : L.tick_short;
-            d = std::fmax(d, -sd_box(x, y, tx, L.ruler_y0 - 1, tx + L.tick_w,
-                                     L.ruler_y0 + depth));
+            d = std::fmax(d, -sd_box(x, y, tx, L.ruler_y0 - 1, tx + L.tick_w, L.ruler_y0 + depth));
         }
         return d;
     };
@@ -71,4 +69,4 @@ Canvas draw_app_icon(int size) {
     return c;
 }
 
-}  // namespace skin
+} // namespace skin

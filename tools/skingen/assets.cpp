@@ -20,31 +20,31 @@ Backdrop on_band() {
     return [](int, int) { return kBand; };
 }
 
-Asset icon(const char* name, Glyph g, bool pressed) {
+Asset icon(const char *name, Glyph g, bool pressed) {
     return {Folder::Device, name, 50, 50, true, [=] { return draw_glyph(g, pressed); }};
 }
 
-Asset row(const char* name, int w, int h, RowLook look, RowState state) {
+Asset row(const char *name, int w, int h, RowLook look, RowState state) {
     return {Folder::Device, name, w, h, true, [=] { return draw_row(w, h, look, state); }};
 }
 
-Asset shadow(const char* name, int w, int h) {
+Asset shadow(const char *name, int w, int h) {
     return {Folder::Device, name, w, h, true, [=] { return draw_shadow(w, h); }};
 }
 
-Asset bitmap(const char* name, int w, int h, std::function<Canvas()> draw) {
+Asset bitmap(const char *name, int w, int h, std::function<Canvas()> draw) {
     return {Folder::App, name, w, h, false, std::move(draw)};
 }
 
-Asset button(const char* name, int w, bool open, Backdrop backdrop) {
+Asset button(const char *name, int w, bool open, Backdrop backdrop) {
     return bitmap(name, w, 41, [=] { return draw_button(w, 41, open, backdrop); });
 }
 
-Asset solid(const char* name, int w, int h, Rgba colour) {
+Asset solid(const char *name, int w, int h, Rgba colour) {
     return bitmap(name, w, h, [=] { return draw_solid(w, h, colour); });
 }
 
-}  // namespace
+} // namespace
 
 std::vector<Asset> all_assets() {
     using G = Glyph;
@@ -95,10 +95,11 @@ std::vector<Asset> all_assets() {
         solid("bitmap_218.png", 7, 139, black),
         solid("bitmap_209.png", 4, 1, thumb),
         bitmap("bitmap_203.png", 135, 34, [] { return draw_entry_frame(135, 34, on_band()); }),
-        bitmap("bitmap_213.png", 186, 34, [] { return draw_entry_frame(186, 34, on_header(92, 5, kHeaderHorH)); }),
+        bitmap("bitmap_213.png", 186, 34,
+               [] { return draw_entry_frame(186, 34, on_header(92, 5, kHeaderHorH)); }),
         bitmap("icon_101_43.png", 43, 43, [] { return draw_app_icon(43); }),
         bitmap("icon_101_21.png", 21, 21, [] { return draw_app_icon(21); }),
     };
 }
 
-}  // namespace skin
+} // namespace skin

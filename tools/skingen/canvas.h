@@ -20,9 +20,9 @@ struct Rgba {
 // Colour from 8-bit components, with an optional alpha in 0..1.
 Rgba rgb(int r, int g, int b, float a = 1.0f);
 // Linear blend of two colours, t in 0..1.
-Rgba mix(const Rgba& a, const Rgba& b, float t);
+Rgba mix(const Rgba &a, const Rgba &b, float t);
 // Multiplies the alpha of a colour.
-Rgba fade(const Rgba& c, float a);
+Rgba fade(const Rgba &c, float a);
 
 // A signed distance in pixels at point (x, y); negative inside the shape.
 using Shape = std::function<float(float x, float y)>;
@@ -33,7 +33,7 @@ using Paint = std::function<Rgba(float x, float y)>;
 using FieldPaint = std::function<Rgba(float d, float x, float y)>;
 
 class Canvas {
-public:
+  public:
     Canvas() = default;
     Canvas(int width, int height, Rgba fill = {0, 0, 0, 0});
 
@@ -43,44 +43,42 @@ public:
     // Straight colour of pixel (x, y); out-of-range pixels read transparent.
     Rgba at(int x, int y) const;
     // Replaces pixel (x, y) outright; out-of-range pixels are ignored.
-    void set(int x, int y, const Rgba& c);
+    void set(int x, int y, const Rgba &c);
     // Composites colour c over pixel (x, y) with the given coverage.
-    void blend(int x, int y, const Rgba& c, float coverage = 1.0f);
+    void blend(int x, int y, const Rgba &c, float coverage = 1.0f);
 
     // Sets every pixel from a per-pixel function of the pixel centre.
-    void fill_all(const Paint& paint);
+    void fill_all(const Paint &paint);
     // Fills a shape with a paint, 4x4 supersampled.
-    void fill(const Shape& shape, const Paint& paint);
-    void fill(const Shape& shape, const Rgba& colour);
+    void fill(const Shape &shape, const Paint &paint);
+    void fill(const Shape &shape, const Rgba &colour);
     // Paints every sample from its distance to a shape (halos, glows).
-    void fill_field(const Shape& shape, const FieldPaint& paint);
+    void fill_field(const Shape &shape, const FieldPaint &paint);
 
     // Composites another canvas over this one at (dx, dy), each source pixel
     // scaled up to a scale x scale block (nearest neighbour, for previews).
-    void draw(const Canvas& src, int dx, int dy, int scale = 1);
+    void draw(const Canvas &src, int dx, int dy, int scale = 1);
     // A canvas a factor smaller, each pixel the box average of a block.
     Canvas downsample(int factor) const;
 
     // Pixel bytes row by row, RGBA or RGB, rounded to 8 bits per channel.
     std::vector<std::uint8_t> bytes(bool with_alpha) const;
 
-private:
+  private:
     int w_ = 0, h_ = 0;
-    std::vector<float> px_;  // premultiplied r, g, b, a per pixel
+    std::vector<float> px_; // premultiplied r, g, b, a per pixel
 };
 
 // Signed distance primitives, in canvas pixel coordinates.
-float sd_box(float x, float y, float x0, float y0, float x1, float y1,
-             float radius = 0.0f);
+float sd_box(float x, float y, float x0, float y0, float x1, float y1, float radius = 0.0f);
 float sd_circle(float x, float y, float cx, float cy, float radius);
 // A line segment of the given full thickness with round ends.
-float sd_segment(float x, float y, float ax, float ay, float bx, float by,
-                 float thickness);
+float sd_segment(float x, float y, float ax, float ay, float bx, float by, float thickness);
 struct Point {
     float x, y;
 };
 // Any simple polygon, vertices in order.
-float sd_polygon(float x, float y, const std::vector<Point>& pts);
+float sd_polygon(float x, float y, const std::vector<Point> &pts);
 
 // Shape algebra.
 Shape unite(Shape a, Shape b);
@@ -92,10 +90,10 @@ Shape grow(Shape a, float r);
 Shape ring(Shape a, float w);
 
 // A vertical gradient from colour top at y0 to colour bottom at y1.
-Paint vgradient(float y0, float y1, const Rgba& top, const Rgba& bottom);
+Paint vgradient(float y0, float y1, const Rgba &top, const Rgba &bottom);
 
 // A deterministic hash of integer coordinates into 0..1, used for the faint
 // grain of textures; the same inputs give the same value on every run.
 float hash01(int x, int y, std::uint32_t seed);
 
-}  // namespace skin
+} // namespace skin

@@ -46,9 +46,8 @@ std::vector<Layer> ruler() {
         float depth = (k % 2 == 0) ? 10.0f : 6.0f;
         body = subtract(body, box(x0, 20, x0 + 2, 24 + depth));
     }
-    Shape arrow = unite(box(10, 10, 40, 14),
-                        unite(polygon({{2, 12}, {12, 4}, {12, 20}}),
-                              polygon({{48, 12}, {38, 4}, {38, 20}})));
+    Shape arrow = unite(box(10, 10, 40, 14), unite(polygon({{2, 12}, {12, 4}, {12, 20}}),
+                                                   polygon({{48, 12}, {38, 4}, {38, 20}})));
     return {{unite(body, arrow)}};
 }
 
@@ -72,9 +71,8 @@ std::vector<Layer> area() {
 std::vector<Layer> cube() {
     const float c = 25, r = 21;
     const float dx = r * std::sqrt(3.0f) * 0.5f;
-    const Point top{c, c - r}, ur{c + dx, c - r / 2}, lr{c + dx, c + r / 2},
-        bottom{c, c + r}, ll{c - dx, c + r / 2}, ul{c - dx, c - r / 2},
-        mid{c, c};
+    const Point top{c, c - r}, ur{c + dx, c - r / 2}, lr{c + dx, c + r / 2}, bottom{c, c + r},
+        ll{c - dx, c + r / 2}, ul{c - dx, c - r / 2}, mid{c, c};
     const float gap = -0.9f;
     return {{grow(polygon({top, ur, mid, ul}), gap), 1.0f},
             {grow(polygon({ul, mid, bottom, ll}), gap), 0.78f},
@@ -87,18 +85,22 @@ std::vector<Layer> thermometer() {
     Shape outer = unite(segment(20, 9, 20, 32, 14), circle(20, 37, 10));
     Shape tube = subtract(outer, grow(outer, -3.5f));
     Shape mercury = intersect(grow(outer, -6.0f), box(0, 21, 50, 50));
-    Shape ticks = unite(unite(box(33, 8, 43, 12), box(33, 16, 39, 20)),
-                        box(33, 24, 43, 28));
+    Shape ticks = unite(unite(box(33, 8, 43, 12), box(33, 16, 39, 20)), box(33, 24, 43, 28));
     return {{unite(unite(tube, mercury), ticks)}};
 }
 
 std::vector<Layer> layers(Glyph glyph) {
     switch (glyph) {
-        case Glyph::Length: return ruler();
-        case Glyph::Weight: return weight();
-        case Glyph::Area: return area();
-        case Glyph::Volume: return cube();
-        case Glyph::Temperature: return thermometer();
+    case Glyph::Length:
+        return ruler();
+    case Glyph::Weight:
+        return weight();
+    case Glyph::Area:
+        return area();
+    case Glyph::Volume:
+        return cube();
+    case Glyph::Temperature:
+        return thermometer();
     }
     return {};
 }
@@ -108,7 +110,7 @@ float smoothstep(float e0, float e1, float v) {
     return t * t * (3 - 2 * t);
 }
 
-}  // namespace
+} // namespace
 
 Canvas draw_glyph(Glyph glyph, bool pressed) {
     // The plain look is a neutral white fading to a cool light grey; the
@@ -121,22 +123,22 @@ Canvas draw_glyph(Glyph glyph, bool pressed) {
 
     const std::vector<Layer> parts = layers(glyph);
     Shape all = parts.front().shape;
-    for (size_t i = 1; i < parts.size(); ++i) all = unite(all, parts[i].shape);
+    for (size_t i = 1; i < parts.size(); ++i)
+        all = unite(all, parts[i].shape);
 
     Canvas c(kSize, kSize);
     c.fill_field(all, [&](float d, float, float) {
         float a = d <= 0 ? 1.0f : 1.0f - smoothstep(0.0f, halo_width, d);
         return fade(halo, a);
     });
-    for (const Layer& part : parts) {
+    for (const Layer &part : parts) {
         c.fill(part.shape, [&](float, float y) {
             Rgba col = mix(top, bottom, (y - 4.0f) / 42.0f);
-            col = {col.r * part.shade, col.g * part.shade, col.b * part.shade,
-                   part.alpha};
+            col = {col.r * part.shade, col.g * part.shade, col.b * part.shade, part.alpha};
             return col;
         });
     }
     return c;
 }
 
-}  // namespace skin
+} // namespace skin

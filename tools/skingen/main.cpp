@@ -20,18 +20,17 @@ using skin::Asset;
 using skin::Folder;
 
 void usage() {
-    std::fprintf(stderr,
-                 "usage: skingen DEVICE_DIR APP_DIR\n"
-                 "       skingen --check DEVICE_DIR APP_DIR\n"
-                 "       skingen --sheet OUT.png\n");
+    std::fprintf(stderr, "usage: skingen DEVICE_DIR APP_DIR\n"
+                         "       skingen --check DEVICE_DIR APP_DIR\n"
+                         "       skingen --sheet OUT.png\n");
 }
 
-std::string path_of(const Asset& a, const std::string& device, const std::string& app) {
+std::string path_of(const Asset &a, const std::string &device, const std::string &app) {
     return (fs::path(a.folder == Folder::Device ? device : app) / a.name).string();
 }
 
-int generate(const std::string& device, const std::string& app) {
-    for (const std::string& dir : {device, app}) {
+int generate(const std::string &device, const std::string &app) {
+    for (const std::string &dir : {device, app}) {
         std::error_code ec;
         fs::create_directories(dir, ec);
         if (ec) {
@@ -40,11 +39,11 @@ int generate(const std::string& device, const std::string& app) {
             return 1;
         }
     }
-    for (const Asset& a : skin::all_assets()) {
+    for (const Asset &a : skin::all_assets()) {
         skin::Canvas c = a.draw();
         if (c.width() != a.width || c.height() != a.height) {
-            std::fprintf(stderr, "skingen: %s drawn %dx%d, expected %dx%d\n",
-                         a.name.c_str(), c.width(), c.height(), a.width, a.height);
+            std::fprintf(stderr, "skingen: %s drawn %dx%d, expected %dx%d\n", a.name.c_str(),
+                         c.width(), c.height(), a.width, a.height);
             return 1;
         }
         std::string error;
@@ -56,9 +55,9 @@ int generate(const std::string& device, const std::string& app) {
     return 0;
 }
 
-int check(const std::string& device, const std::string& app) {
+int check(const std::string &device, const std::string &app) {
     int bad = 0;
-    for (const Asset& a : skin::all_assets()) {
+    for (const Asset &a : skin::all_assets()) {
         const std::string path = path_of(a, device, app);
         skin::PngHeader h;
         std::string error;
@@ -67,9 +66,11 @@ int check(const std::string& device, const std::string& app) {
             ++bad;
         } else if (h.width != a.width || h.height != a.height || !h.rgb8 ||
                    h.has_alpha != a.with_alpha) {
-            std::fprintf(stderr, "skingen: %s is %dx%d %s, expected %dx%d %s\n",
-                         path.c_str(), h.width, h.height,
-                         !h.rgb8 ? "(not 8-bit RGB/RGBA)" : h.has_alpha ? "RGBA" : "RGB",
+            std::fprintf(stderr, "skingen: %s is %dx%d %s, expected %dx%d %s\n", path.c_str(),
+                         h.width, h.height,
+                         !h.rgb8       ? "(not 8-bit RGB/RGBA)"
+                         : h.has_alpha ? "RGBA"
+                                       : "RGB",
                          a.width, a.height, a.with_alpha ? "RGBA" : "RGB");
             ++bad;
         }
@@ -79,12 +80,11 @@ int check(const std::string& device, const std::string& app) {
                      skin::all_assets().size());
         return 1;
     }
-    std::printf("skingen: all %zu pictures present with their sizes\n",
-                skin::all_assets().size());
+    std::printf("skingen: all %zu pictures present with their sizes\n", skin::all_assets().size());
     return 0;
 }
 
-int sheet(const std::string& out) {
+int sheet(const std::string &out) {
     std::string error;
     if (!skin::write_png(out, skin::draw_sheet(skin::all_assets()), false, error)) {
         std::fprintf(stderr, "skingen: %s\n", error.c_str());
@@ -93,9 +93,9 @@ int sheet(const std::string& out) {
     return 0;
 }
 
-}  // namespace
+} // namespace
 
-int main(int argc, char** argv) {
+int main(int argc, char **argv) {
     std::vector<std::string> args(argv + 1, argv + argc);
     if (args.size() == 3 && args[0] == "--check") return check(args[1], args[2]);
     if (args.size() == 2 && args[0] == "--sheet") return sheet(args[1]);

@@ -14,21 +14,19 @@ namespace skin {
 namespace {
 
 struct FileCloser {
-    void operator()(std::FILE* f) const { std::fclose(f); }
+    void operator()(std::FILE *f) const { std::fclose(f); }
 };
 using File = std::unique_ptr<std::FILE, FileCloser>;
 
-}  // namespace
+} // namespace
 
-bool write_png(const std::string& path, const Canvas& canvas, bool with_alpha,
-               std::string& error) {
+bool write_png(const std::string &path, const Canvas &canvas, bool with_alpha, std::string &error) {
     File file(std::fopen(path.c_str(), "wb"));
     if (!file) {
         error = path + ": " + std::strerror(errno);
         return false;
     }
-    png_structp png =
-        png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
+    png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
     png_infop info = png ? png_create_info_struct(png) : nullptr;
     if (!info) {
         png_destroy_write_struct(&png, nullptr);
@@ -50,9 +48,8 @@ bool write_png(const std::string& path, const Canvas& canvas, bool with_alpha,
     png_init_io(png, file.get());
     png_set_compression_level(png, 9);
     png_set_IHDR(png, info, canvas.width(), canvas.height(), 8,
-                 with_alpha ? PNG_COLOR_TYPE_RGBA : PNG_COLOR_TYPE_RGB,
-                 PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT,
-                 PNG_FILTER_TYPE_DEFAULT);
+                 with_alpha ? PNG_COLOR_TYPE_RGBA : PNG_COLOR_TYPE_RGB, PNG_INTERLACE_NONE,
+                 PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
     png_set_rows(png, info, rows.data());
     png_write_png(png, info, PNG_TRANSFORM_IDENTITY, nullptr);
     png_destroy_write_struct(&png, &info);
@@ -63,8 +60,7 @@ bool write_png(const std::string& path, const Canvas& canvas, bool with_alpha,
     return true;
 }
 
-bool read_png_header(const std::string& path, PngHeader& header,
-                     std::string& error) {
+bool read_png_header(const std::string &path, PngHeader &header, std::string &error) {
     File file(std::fopen(path.c_str(), "rb"));
     if (!file) {
         error = path + ": " + std::strerror(errno);
@@ -76,8 +72,7 @@ bool read_png_header(const std::string& path, PngHeader& header,
         error = path + ": not a PNG file";
         return false;
     }
-    png_structp png =
-        png_create_read_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
+    png_structp png = png_create_read_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
     png_infop info = png ? png_create_info_struct(png) : nullptr;
     if (!info) {
         png_destroy_read_struct(&png, nullptr, nullptr);
@@ -102,4 +97,4 @@ bool read_png_header(const std::string& path, PngHeader& header,
     return true;
 }
 
-}  // namespace skin
+} // namespace skin

@@ -11,19 +11,17 @@ namespace skin {
 // Writes the canvas to path as 8-bit RGBA (with_alpha) or RGB. The output
 // has no time or text chunks and a fixed zlib level, so the same canvas
 // always gives the same bytes. Returns false and fills error on failure.
-bool write_png(const std::string& path, const Canvas& canvas, bool with_alpha,
-               std::string& error);
+bool write_png(const std::string &path, const Canvas &canvas, bool with_alpha, std::string &error);
 
 struct PngHeader {
     int width = 0;
     int height = 0;
-    bool has_alpha = false;  // colour type RGBA (true) or RGB (false)
-    bool rgb8 = false;       // 8 bits per channel, RGB or RGBA colour type
+    bool has_alpha = false; // colour type RGBA (true) or RGB (false)
+    bool rgb8 = false;      // 8 bits per channel, RGB or RGBA colour type
 };
 
 // Reads the header of a PNG file. Returns false and fills error when the
 // file is missing or is not a PNG that libpng can read.
-bool read_png_header(const std::string& path, PngHeader& header,
-                     std::string& error);
+bool read_png_header(const std::string &path, PngHeader &header, std::string &error);
 
-}  // namespace skin
+} // namespace skin

@@ -15,34 +15,30 @@ namespace skin {
 namespace {
 
 struct RowColours {
-    Rgba top, bottom;  // gradient from the second row to the last but one
-    Rgba highlight;    // the top pixel row
-    Rgba separator;    // the bottom pixel row
+    Rgba top, bottom; // gradient from the second row to the last but one
+    Rgba highlight;   // the top pixel row
+    Rgba separator;   // the bottom pixel row
 };
 
 RowColours colours(RowLook look, RowState state) {
     if (state == RowState::Press)
-        return {rgb(66, 138, 228), rgb(24, 80, 176), rgb(128, 184, 246),
-                rgb(12, 44, 110)};
+        return {rgb(66, 138, 228), rgb(24, 80, 176), rgb(128, 184, 246), rgb(12, 44, 110)};
     switch (look) {
-        case RowLook::Dark:
-            return {rgb(60, 60, 65), rgb(34, 34, 38), rgb(88, 88, 95),
-                    rgb(12, 12, 14)};
-        case RowLook::Light:
-            return {rgb(252, 252, 252), rgb(222, 223, 227), rgb(255, 255, 255),
-                    rgb(168, 169, 176)};
-        case RowLook::Mid:
-            // Grey 168 at the top to 120 at the bottom, about 144 where the
-            // names sit: black text has a contrast of about 6.5:1 there and
-            // never below 4.5:1, white text about 3.2:1, enough for the large
-            // 25-pixel category names.
-            return {rgb(168, 168, 172), rgb(120, 120, 124), rgb(200, 200, 204),
-                    rgb(66, 66, 70)};
+    case RowLook::Dark:
+        return {rgb(60, 60, 65), rgb(34, 34, 38), rgb(88, 88, 95), rgb(12, 12, 14)};
+    case RowLook::Light:
+        return {rgb(252, 252, 252), rgb(222, 223, 227), rgb(255, 255, 255), rgb(168, 169, 176)};
+    case RowLook::Mid:
+        // Grey 168 at the top to 120 at the bottom, about 144 where the
+        // names sit: black text has a contrast of about 6.5:1 there and
+        // never below 4.5:1, white text about 3.2:1, enough for the large
+        // 25-pixel category names.
+        return {rgb(168, 168, 172), rgb(120, 120, 124), rgb(200, 200, 204), rgb(66, 66, 70)};
     }
     return {};
 }
 
-}  // namespace
+} // namespace
 
 Canvas draw_row(int width, int height, RowLook look, RowState state) {
     const RowColours rc = colours(look, state);
@@ -79,4 +75,4 @@ Canvas draw_shadow(int width, int height) {
     return c;
 }
 
-}  // namespace skin
+} // namespace skin

@@ -13,27 +13,31 @@ namespace {
 
 using Pictures = std::map<std::string, Canvas>;
 
-const Canvas& pic(const Pictures& p, const std::string& name) { return p.at(name); }
+const Canvas &pic(const Pictures &p, const std::string &name) {
+    return p.at(name);
+}
 
 // Icons are drawn into 25 x 25 rectangles: halve them with a box filter.
-Canvas icon25(const Pictures& p, const std::string& name) {
+Canvas icon25(const Pictures &p, const std::string &name) {
     return pic(p, name).downsample(2);
 }
 
-void hline(Canvas& c, int x0, int x1, int y, const Rgba& col) {
-    for (int x = x0; x < x1; ++x) c.set(x, y, col);
+void hline(Canvas &c, int x0, int x1, int y, const Rgba &col) {
+    for (int x = x0; x < x1; ++x)
+        c.set(x, y, col);
 }
 
-void fill_rect(Canvas& c, int x0, int y0, int x1, int y1, const Rgba& col) {
-    for (int y = y0; y < y1; ++y) hline(c, x0, x1, y, col);
+void fill_rect(Canvas &c, int x0, int y0, int x1, int y1, const Rgba &col) {
+    for (int y = y0; y < y1; ++y)
+        hline(c, x0, x1, y, col);
 }
 
 // The closed main screen parts shared by every mock-up.
-void base_screen(Canvas& c, const Pictures& p, bool portrait, bool cat_open,
-                 bool unit_open) {
+void base_screen(Canvas &c, const Pictures &p, bool portrait, bool cat_open, bool unit_open) {
     const Rgba sep = rgb(30, 30, 30);
     if (portrait) {
-        for (int i = 0; i < 9; ++i) hline(c, 0, 240, 99 + 31 * i, sep);
+        for (int i = 0; i < 9; ++i)
+            hline(c, 0, 240, 99 + 31 * i, sep);
         c.draw(pic(p, "bitmap_200.png"), 0, 0);
         c.draw(pic(p, cat_open ? "bitmap_204.png" : "bitmap_201.png"), 2, 6);
         fill_rect(c, 0, 53, 240, 99, rgb(4, 0, 0));
@@ -41,7 +45,8 @@ void base_screen(Canvas& c, const Pictures& p, bool portrait, bool cat_open,
         c.draw(pic(p, unit_open ? "bitmap_205.png" : "bitmap_202.png"), 143, 56);
         c.draw(icon25(p, cat_open ? "unit_length_press.png" : "unit_length.png"), 14, 12);
     } else {
-        for (int i = 0; i < 7; ++i) hline(c, 0, 400, 46 + 28 * i, sep);
+        for (int i = 0; i < 7; ++i)
+            hline(c, 0, 400, 46 + 28 * i, sep);
         c.draw(pic(p, "bitmap_210.png"), 0, 0);
         c.draw(pic(p, cat_open ? "bitmap_214.png" : "bitmap_211.png"), 8, 3);
         c.draw(pic(p, "bitmap_213.png"), 92, 5);
@@ -50,14 +55,14 @@ void base_screen(Canvas& c, const Pictures& p, bool portrait, bool cat_open,
     }
 }
 
-const char* kIcons[] = {"unit_length", "unit_weight", "unit_area", "unit_volume",
+const char *kIcons[] = {"unit_length", "unit_weight", "unit_area", "unit_volume",
                         "unit_temperature"};
 
 std::string icon_name(int i, bool pressed) {
     return std::string(kIcons[i]) + (pressed ? "_press.png" : ".png");
 }
 
-Canvas mock_category(const Pictures& p, bool portrait) {
+Canvas mock_category(const Pictures &p, bool portrait) {
     Canvas c(portrait ? 240 : 400, portrait ? 400 : 240, rgb(0, 0, 0));
     base_screen(c, p, portrait, true, false);
     const Rgba line = rgb(107, 105, 107);
@@ -77,7 +82,7 @@ Canvas mock_category(const Pictures& p, bool portrait) {
     return c;
 }
 
-Canvas mock_unit(const Pictures& p, bool portrait) {
+Canvas mock_unit(const Pictures &p, bool portrait) {
     Canvas c(portrait ? 240 : 400, portrait ? 400 : 240, rgb(0, 0, 0));
     base_screen(c, p, portrait, false, true);
     const int rows = portrait ? 5 : 4, pitch = portrait ? 42 : 35;
@@ -103,11 +108,12 @@ Canvas checkerboard(int w, int h) {
     return c;
 }
 
-}  // namespace
+} // namespace
 
-Canvas draw_sheet(const std::vector<Asset>& assets) {
+Canvas draw_sheet(const std::vector<Asset> &assets) {
     Pictures p;
-    for (const Asset& a : assets) p[a.name] = a.draw();
+    for (const Asset &a : assets)
+        p[a.name] = a.draw();
 
     // Mock-ups: the four open-dropdown screens and the closed portrait one.
     std::vector<Canvas> mocks;
@@ -123,9 +129,13 @@ Canvas draw_sheet(const std::vector<Asset>& assets) {
     // First pass lays out the pictures at 2x in rows, wrapping at the width.
     int x = gap, y = gap, row_h = 0;
     std::vector<std::pair<int, int>> spots;
-    for (const Asset& a : assets) {
+    for (const Asset &a : assets) {
         int w = a.width * 2, h = std::max(a.height * 2, 2);
-        if (x + w + gap > width) { x = gap; y += row_h + gap; row_h = 0; }
+        if (x + w + gap > width) {
+            x = gap;
+            y += row_h + gap;
+            row_h = 0;
+        }
         spots.emplace_back(x, y);
         x += w + gap;
         row_h = std::max(row_h, h);
@@ -135,20 +145,30 @@ Canvas draw_sheet(const std::vector<Asset>& assets) {
 
     Canvas sheet(width, height, rgb(60, 60, 66));
     for (size_t i = 0; i < assets.size(); ++i) {
-        const Canvas& c = p[assets[i].name];
+        const Canvas &c = p[assets[i].name];
         Canvas back = checkerboard(c.width() * 2, c.height() * 2);
         sheet.draw(back, spots[i].first, spots[i].second);
         sheet.draw(c, spots[i].first, spots[i].second, 2);
     }
     // Portrait mock-ups at 2x, then the landscape ones at 2x, then all at 1x.
     x = gap;
-    for (int i = 0; i < 3; ++i) { sheet.draw(mocks[i], x, mocks_top, 2); x += 480 + gap; }
-    for (int i = 0; i < 3; ++i) { sheet.draw(mocks[i], x, mocks_top); x += 240 + gap; }
+    for (int i = 0; i < 3; ++i) {
+        sheet.draw(mocks[i], x, mocks_top, 2);
+        x += 480 + gap;
+    }
+    for (int i = 0; i < 3; ++i) {
+        sheet.draw(mocks[i], x, mocks_top);
+        x += 240 + gap;
+    }
     x = gap;
     int ly = mocks_top + 800 + gap;
-    for (int i = 3; i < 5; ++i) { sheet.draw(mocks[i], x, ly, 2); x += 800 + gap; }
-    for (int i = 3; i < 5; ++i) sheet.draw(mocks[i], x, ly + (i - 3) * 250);
+    for (int i = 3; i < 5; ++i) {
+        sheet.draw(mocks[i], x, ly, 2);
+        x += 800 + gap;
+    }
+    for (int i = 3; i < 5; ++i)
+        sheet.draw(mocks[i], x, ly + (i - 3) * 250);
     return sheet;
 }
 
-}  // namespace skin
+} // namespace skin

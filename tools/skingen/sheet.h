@@ -7,6 +7,6 @@
 
 namespace skin {
 
-Canvas draw_sheet(const std::vector<Asset>& assets);
+Canvas draw_sheet(const std::vector<Asset> &assets);
 
-}  // namespace skin
+} // namespace skin

@@ -15,10 +15,10 @@ enum class Folder { Device, App };
 
 struct Asset {
     Folder folder;
-    std::string name;  // file name inside its folder
+    std::string name; // file name inside its folder
     int width;
     int height;
-    bool with_alpha;   // RGBA for the device's files, RGB for resources
+    bool with_alpha; // RGBA for the device's files, RGB for resources
     std::function<Canvas()> draw;
 };
 
@@ -43,10 +43,10 @@ Canvas draw_header(int width, int height);
 // A rounded button bar. Pixels outside the rounded shape take
 // backdrop(x, y) in the bar's own coordinates.
 using Backdrop = std::function<Rgba(int x, int y)>;
-Canvas draw_button(int width, int height, bool open, const Backdrop& backdrop);
+Canvas draw_button(int width, int height, bool open, const Backdrop &backdrop);
 
-Canvas draw_solid(int width, int height, const Rgba& colour);
-Canvas draw_entry_frame(int width, int height, const Backdrop& backdrop);
+Canvas draw_solid(int width, int height, const Rgba &colour);
+Canvas draw_entry_frame(int width, int height, const Backdrop &backdrop);
 Canvas draw_app_icon(int size);
 
-}  // namespace skin
+} // namespace skin
