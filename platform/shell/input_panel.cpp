@@ -42,7 +42,7 @@ bool panel_up = false;
 // later call overtook it.
 unsigned request_serial = 0;
 bool lowering_pending = false;
-int pressed_key = -1;
+int pressed_key = no_key;
 
 RECT key_rect(HWND hwnd, int index) {
     RECT rc;
@@ -95,12 +95,6 @@ void paint(HWND hwnd) {
     EndPaint(hwnd, &ps);
 }
 
-void set_pressed(HWND hwnd, int index) {
-    if (pressed_key == index) return;
-    pressed_key = index;
-    InvalidateRect(hwnd, nullptr, FALSE);
-}
-
 LRESULT CALLBACK panel_proc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
     int x = (int)(SHORT)LOWORD(lParam), y = (int)(SHORT)HIWORD(lParam);
     switch (msg) {
@@ -110,17 +104,10 @@ LRESULT CALLBACK panel_proc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
     case WM_ERASEBKGND:
         return 1;
     case WM_LBUTTONDOWN:
-        SetCapture(hwnd);
-        set_pressed(hwnd, key_at(hwnd, x, y));
-        return 0;
     case WM_MOUSEMOVE:
-        if (pressed_key >= 0 && key_at(hwnd, x, y) != pressed_key) set_pressed(hwnd, -1);
-        return 0;
     case WM_LBUTTONUP: {
-        if (GetCapture() == hwnd) ReleaseCapture();
-        int was = pressed_key;
-        set_pressed(hwnd, -1);
-        if (was >= 0 && key_at(hwnd, x, y) == was) input_key(keys[was].vk, keys[was].ch);
+        int tapped = track_key_press(hwnd, msg, key_at(hwnd, x, y), &pressed_key);
+        if (tapped != no_key) input_key(keys[tapped].vk, keys[tapped].ch);
         return 0;
     }
     case WM_DESTROY:
@@ -176,7 +163,7 @@ void lower_input_panel() {
     if (!panel_up) return;
     panel_up = false;
     if (the_panel) {
-        set_pressed(the_panel, -1);
+        pressed_key = no_key; // shown again unpressed
         ShowWindow(the_panel, SW_HIDE);
     }
     panel_changed();

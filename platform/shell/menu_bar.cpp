@@ -35,7 +35,7 @@ struct soft_key {
 };
 
 // Parts of the bar a tap can hit.
-enum part { part_none = -1, part_left = 0, part_right = 1, part_keyboard = 2 };
+enum part { part_none = no_key, part_left = 0, part_right = 1, part_keyboard = 2 };
 
 struct menu_bar {
     HWND owner = nullptr; // null for the device's own bar
@@ -170,13 +170,6 @@ void paint(HWND hwnd) {
     EndPaint(hwnd, &ps);
 }
 
-void set_pressed(HWND hwnd, int which) {
-    auto it = bars.find(hwnd);
-    if (it == bars.end() || it->second.pressed == which) return;
-    it->second.pressed = which;
-    InvalidateRect(hwnd, nullptr, FALSE);
-}
-
 LRESULT CALLBACK menu_bar_proc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
     int x = (int)(SHORT)LOWORD(lParam), y = (int)(SHORT)HIWORD(lParam);
     switch (msg) {
@@ -186,22 +179,12 @@ LRESULT CALLBACK menu_bar_proc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam
     case WM_ERASEBKGND:
         return 1;
     case WM_LBUTTONDOWN:
-        SetCapture(hwnd);
-        set_pressed(hwnd, part_at(hwnd, x, y));
-        return 0;
-    case WM_MOUSEMOVE: {
-        auto it = bars.find(hwnd);
-        if (it != bars.end() && it->second.pressed != part_none &&
-            part_at(hwnd, x, y) != it->second.pressed)
-            set_pressed(hwnd, part_none); // sliding off a key cancels it
-        return 0;
-    }
+    case WM_MOUSEMOVE:
     case WM_LBUTTONUP: {
-        if (GetCapture() == hwnd) ReleaseCapture();
         auto it = bars.find(hwnd);
-        int was = it != bars.end() ? it->second.pressed : part_none;
-        set_pressed(hwnd, part_none);
-        if (was != part_none && part_at(hwnd, x, y) == was) activate(hwnd, was);
+        if (it == bars.end()) return 0;
+        int tapped = track_key_press(hwnd, msg, part_at(hwnd, x, y), &it->second.pressed);
+        if (tapped != no_key) activate(hwnd, tapped);
         return 0;
     }
     case WM_DESTROY:

@@ -43,6 +43,13 @@ RECT shell_work_area();
 void instances_poll();
 
 // Drawing helpers (shell_draw.cpp).
+// Follows a key press in a keyed window for WM_LBUTTONDOWN, WM_MOUSEMOVE and WM_LBUTTONUP,
+// given the key under the stylus (no_key for none) and the window's pressed key, which it
+// updates and repaints. Returns the key tapped when the stylus comes up on the key it went
+// down on, else no_key.
+constexpr int no_key = -1;
+int track_key_press(HWND hwnd, UINT msg, int key_under, int *pressed);
+
 void draw_vertical_gradient(HDC dc, const RECT &rc, COLORREF top, COLORREF bottom);
 void fill_solid(HDC dc, const RECT &rc, COLORREF color);
 // A rectangle with its four corner pixels left out, which reads as slightly rounded.
