@@ -229,33 +229,21 @@ BOOL BitBlt(HDC hdc, int x, int y, int cx, int cy, HDC hdcSrc, int x1, int y1, D
     long long dx = (long long)x + dt.origin_x, dy = (long long)y + dt.origin_y;
     long long sx = (long long)x1 + st.origin_x, sy = (long long)y1 + st.origin_y;
     long long w = cx, h = cy;
-    // Only the part of the source rectangle that lies on the source image is copied.
-    if (sx < 0) {
-        dx -= sx;
-        w += sx;
-        sx = 0;
-    }
-    if (sy < 0) {
-        dy -= sy;
-        h += sy;
-        sy = 0;
-    }
-    w = std::min(w, (long long)pixman_image_get_width(st.image) - sx);
-    h = std::min(h, (long long)pixman_image_get_height(st.image) - sy);
-    if (w <= 0 || h <= 0) return TRUE;
-    // And only the part that lands on the destination image.
-    if (dx < 0) {
-        sx -= dx;
-        w += dx;
-        dx = 0;
-    }
-    if (dy < 0) {
-        sy -= dy;
-        h += dy;
-        dy = 0;
-    }
-    w = std::min(w, (long long)pixman_image_get_width(dt.image) - dx);
-    h = std::min(h, (long long)pixman_image_get_height(dt.image) - dy);
+    // Cuts a span [a, a + length) to [0, limit), moving its partner start b along with it.
+    auto clip = [](long long &a, long long &b, long long &length, long long limit) {
+        if (a < 0) {
+            b -= a;
+            length += a;
+            a = 0;
+        }
+        length = std::min(length, limit - a);
+    };
+    // Only the part of the source rectangle that lies on the source image is copied, and
+    // only the part of that which lands on the destination image.
+    clip(sx, dx, w, pixman_image_get_width(st.image));
+    clip(sy, dy, h, pixman_image_get_height(st.image));
+    clip(dx, sx, w, pixman_image_get_width(dt.image));
+    clip(dy, sy, h, pixman_image_get_height(dt.image));
     if (w <= 0 || h <= 0) return TRUE;
     // The source pixels read must hold the fills made into them.
     settle(st, (int)sx, (int)sy, (int)(sx + w), (int)(sy + h));
