@@ -3,8 +3,8 @@
 #include "core/catalogue.h"
 #include "core/convert.h"
 #include "platform/device/host.h"
-#include "ui/handles.h"
-#include "ui/state.h"
+#include "state/handles.h"
+#include "state/state.h"
 
 #include <benchmark/benchmark.h>
 

@@ -3,8 +3,8 @@
 // counted in timer ticks and in wall time.
 #include "bench_host.h"
 #include "core/catalogue.h"
-#include "ui/handles.h"
-#include "ui/state.h"
+#include "state/handles.h"
+#include "state/state.h"
 
 #include <benchmark/benchmark.h>
 

@@ -3,7 +3,7 @@
 
 #include "device/host.h"
 #include "registry/registry.h"
-#include "ui/handles.h"
+#include "state/handles.h"
 
 #include <gtest/gtest.h>
 

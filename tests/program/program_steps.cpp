@@ -2,8 +2,8 @@
 #include "program_steps.h"
 
 #include "core/catalogue.h"
-#include "ui/handles.h"
-#include "ui/state.h"
+#include "state/handles.h"
+#include "state/state.h"
 
 static POINT Centre(const RECT &rc)
 {

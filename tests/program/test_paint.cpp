@@ -4,8 +4,8 @@
 #include "device_session.h"
 #include "program_steps.h"
 #include "render/paint.h"
-#include "ui/handles.h"
-#include "ui/state.h"
+#include "state/handles.h"
+#include "state/state.h"
 
 #include "gdi/surface.h"
 

@@ -4,8 +4,8 @@
 #include "core/catalogue.h"
 #include "device_session.h"
 #include "program_steps.h"
-#include "ui/handles.h"
-#include "ui/state.h"
+#include "state/handles.h"
+#include "state/state.h"
 
 #include <gtest/gtest.h>
 

@@ -5,8 +5,8 @@
 #include "device_session.h"
 #include "program_steps.h"
 #include "render/paint.h"
-#include "ui/handles.h"
-#include "ui/state.h"
+#include "state/handles.h"
+#include "state/state.h"
 
 #include <gtest/gtest.h>
 

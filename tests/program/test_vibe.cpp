@@ -3,7 +3,7 @@
 #include "device_session.h"
 #include "haptics/vibe.h"
 #include "program_steps.h"
-#include "ui/state.h"
+#include "state/state.h"
 
 #include <gtest/gtest.h>
 

@@ -7,8 +7,8 @@
 #include "program_steps.h"
 #include "render/images.h"
 #include "render/paint.h"
-#include "ui/handles.h"
-#include "ui/state.h"
+#include "state/handles.h"
+#include "state/state.h"
 
 #include "user/hooks.h"
 

@@ -1,7 +1,0 @@
-// The program's window and instance handles.
-#include "ui/handles.h"
-
-HINSTANCE g_hInst;
-HWND g_hWndMain;
-HWND g_hWndEdit;
-HWND g_hWndMenuBar;
