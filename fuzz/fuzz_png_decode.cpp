@@ -8,7 +8,7 @@
 // the checksums of its chunks recomputed, which lets the mutations reach the image data,
 // the transforms and the decoder's own checks.
 #include "fuzz_check.h"
-#include "imaging/decode.h"
+#include "png/decode.h"
 
 #include <cstddef>
 #include <cstdint>

@@ -3,7 +3,7 @@
 // CreateImageFromBuffer (PNG bytes, copied). Both decode at once; on any failure the image
 // pointer is null. The other methods are not offered (E_NOTIMPL).
 #include "imaging/com_object.h"
-#include "imaging/decode.h"
+#include "imaging/objects.h"
 
 #include "device/device.h"
 

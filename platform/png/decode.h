@@ -1,7 +1,6 @@
-// PNG decoding and the image objects of the Imaging API. Internal to the imaging piece.
+// The device's one PNG decoder, for every picture it shows: the Imaging API's images, the
+// bitmaps and icons of a program's resources. Internal to the platform.
 #pragma once
-
-#include "imaging.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -20,19 +19,5 @@ struct decoded_png {
 // Decodes a PNG of any colour type, depth and interlacing. False (and no image) for data
 // that is not a complete, valid PNG or whose sides exceed image_max_side.
 bool decode_png(const uint8_t *data, size_t size, decoded_png *out);
-
-// A new image object owning pixels, with one reference.
-IImage *new_png_image(const decoded_png &png);
-
-// How many scaled copies an image made by new_png_image keeps now (0 for other images).
-size_t imaging_cached_copies(IImage *image);
-
-// A new imaging factory with one reference.
-IImagingFactory *new_imaging_factory();
-
-// The factory and image objects alive now, so tests can prove that reference counts free.
-int imaging_live_objects();
-void imaging_object_created();
-void imaging_object_destroyed();
 
 } // namespace plat

@@ -3,7 +3,7 @@
 // alpha, 16-bit scaled down, grey made RGB, interlacing undone), then premultiplied into the
 // pixel format pixman composites. Errors inside libpng come back through setjmp/longjmp;
 // only plain data lives in the function that calls setjmp, so no destructor is skipped.
-#include "imaging/decode.h"
+#include "png/decode.h"
 
 #include <csetjmp>
 #include <cstdlib>

@@ -2,7 +2,7 @@
 // installed copy keeps them in its data folder, reached from the folder of the running
 // executable; a copy run where it was built uses the build tree's folder. The environment
 // can name another folder, for tests and for trying a changed skin.
-#include "device/host.h"
+#include "plat/host.h"
 
 #include <climits>
 #include <cstdlib>
