@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Installs the Debian packages the project needs when any is missing; quiet when all are
 # there. Sourced by ./run and ./test.
-# One package a line, so that additions merge cleanly.
+# Grouped by what needs them: build, libraries, tests, the API check, installing.
 tavorin_packages=(
   build-essential make cmake pkg-config
   libsdl2-dev libpixman-1-dev libfreetype-dev libpng-dev fonts-dejavu-core
