@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
 #include <vector>
 
 namespace tavorin_sdl {
@@ -141,6 +142,48 @@ TEST_F(ScaleCopy, NothingOutsideTheScreenIsWritten) {
     pixels32 dst = window(6, 4);
     EXPECT_TRUE(is_empty(scale_copy(src.data(), 3, 2, 3, {3, 0, 4, 4}, 2, dst)));
     EXPECT_EQ(win, std::vector<uint32_t>(24, kUntouched));
+}
+
+// Every scale, with rectangles and windows that cut blocks, against the definition: a
+// window pixel inside the rectangle written is the screen pixel it lies over, and nothing
+// else is touched.
+struct EnlargeCase {
+    int scale;
+    screen_rect rect;
+    int win_w, win_h;
+};
+
+const EnlargeCase kEnlargeCases[] = {
+    {1, {0, 0, 7, 5}, 7, 5},   {2, {0, 0, 7, 5}, 14, 10}, {3, {1, 1, 5, 3}, 21, 15},
+    {4, {2, 0, 5, 5}, 28, 20}, {5, {0, 2, 7, 3}, 35, 25}, {2, {0, 0, 7, 5}, 13, 9},
+    {3, {3, 1, 4, 4}, 20, 14}, {4, {0, 0, 7, 5}, 27, 18}, {16, {6, 4, 1, 1}, 112, 80},
+};
+
+TEST(ScaleCopyAtEveryScale, MatchesNearestNeighbour) {
+    constexpr int sw = 7, sh = 5, stride = 9;
+    std::vector<uint32_t> screen((size_t)stride * sh);
+    for (size_t i = 0; i < screen.size(); ++i)
+        screen[i] = 0x100000u + (uint32_t)i;
+    for (const EnlargeCase &c : kEnlargeCases) {
+        SCOPED_TRACE("scale " + std::to_string(c.scale) + " window " + std::to_string(c.win_w) +
+                     "x" + std::to_string(c.win_h));
+        const uint32_t untouched = 0xDEADBEEF;
+        std::vector<uint32_t> win((size_t)c.win_w * c.win_h, untouched);
+        pixels32 dst{win.data(), c.win_w, c.win_h, c.win_w};
+        screen_rect w = scale_copy(screen.data(), sw, sh, stride, c.rect, c.scale, dst);
+        screen_rect want = clip({c.rect.x * c.scale, c.rect.y * c.scale, c.rect.w * c.scale,
+                                 c.rect.h * c.scale},
+                                c.win_w, c.win_h);
+        EXPECT_TRUE(same(w, want));
+        for (int y = 0; y < c.win_h; ++y)
+            for (int x = 0; x < c.win_w; ++x) {
+                bool inside = x >= want.x && x < want.x + want.w && y >= want.y &&
+                              y < want.y + want.h;
+                uint32_t expect =
+                    inside ? screen[(size_t)(y / c.scale) * stride + x / c.scale] : untouched;
+                ASSERT_EQ(win[(size_t)y * c.win_w + x], expect) << x << "," << y;
+            }
+    }
 }
 
 } // namespace
