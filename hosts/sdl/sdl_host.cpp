@@ -2,8 +2,10 @@
 // scale into SDL's software window surface, only within the rectangles that changed, and
 // handed to the display at most once a refresh (frame_ms after the previous frame). The
 // clock is SDL's millisecond tick; waiting blocks in SDL's event wait until input, the
-// device's deadline or the next due frame, so an idle device sleeps.
+// device's deadline, the next due frame, or the waker's event for the device's descriptors
+// and the ending signals, so an idle device sleeps.
 #include "sdl_host.h"
+#include "signals.h"
 
 #include <pixman.h>
 
@@ -53,6 +55,10 @@ bool sdl_host::init_video(std::string *error) {
                                           : have_x11               ? "x11"
                                                                    : "wayland");
     }
+    // SIGTERM, SIGINT and SIGHUP end the program through its own tear-down (signals.h);
+    // SDL's own handlers would turn only the first two into a quit event.
+    catch_end_signals();
+    SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
     // The software framebuffer: no OpenGL context behind the window surface.
     SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
     // A click that brings the window to the front is also a tap.
@@ -116,6 +122,9 @@ bool sdl_host::open_window(int scale, std::string *error) {
     SDL_StartTextInput();
     mark_all();
     show_frame(now_ms());
+    if (!waker_.start({plat::device_event_fd(), catch_end_signals()}))
+        std::fprintf(stderr, "tavorin: cannot watch the device's descriptors (%s)\n",
+                     SDL_GetError());
     return true;
 }
 
@@ -133,6 +142,7 @@ void sdl_host::set_window_icon() {
 }
 
 void sdl_host::shut_down() {
+    waker_.stop();
     if (haptic_) {
         SDL_HapticRumbleStop(haptic_);
         SDL_HapticClose(haptic_);
@@ -279,6 +289,10 @@ void sdl_host::show_frame(uint64_t now) {
 }
 
 void sdl_host::wait(uint64_t deadline_ms) {
+    if (rearm_waker_) {
+        rearm_waker_ = false;
+        waker_.rearm();
+    }
     bool fed = false;
     for (;;) {
         uint64_t now = now_ms();

@@ -4,6 +4,7 @@
 #pragma once
 
 #include "frame.h"
+#include "waker.h"
 #include "platform/device/host.h"
 
 #include <SDL.h>
@@ -56,7 +57,8 @@ class sdl_host final : public plat::host {
     void handle_text(const char *utf8);
     void stylus(int kind, int x, int y); // kind: 0 down, 1 move, 2 up
     void release_stylus();
-    [[noreturn]] void quit();
+    // The waker's event: the device's descriptors or an ending signal are ready.
+    void woken();
 
     // Output (sdl_host.cpp).
     bool due_for_frame(uint64_t now) const;
@@ -65,6 +67,10 @@ class sdl_host final : public plat::host {
     void mark_all();
     void end_tick_if_over(uint64_t now);
     void set_window_icon();
+
+    // Wakes the wait for the device's descriptors and the ending signals.
+    waker waker_;
+    bool rearm_waker_ = false;
 
     SDL_Window *window_ = nullptr;
     SDL_Haptic *haptic_ = nullptr;
