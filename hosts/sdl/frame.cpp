@@ -73,6 +73,46 @@ std::vector<screen_rect> dirty_region::take() {
     return out;
 }
 
+void shown_screen::resize(int w, int h) {
+    if (w == w_ && h == h_) return;
+    w_ = w;
+    h_ = h;
+    pixels_.assign((size_t)w * h, 0);
+}
+
+screen_rect shown_screen::changed(const uint32_t *src, int src_stride, const screen_rect &r) {
+    screen_rect c = clip(r, w_, h_);
+    if (is_empty(c)) return c;
+    // Rows are compared whole (memcmp runs at memory speed); only a differing row is
+    // searched from its ends for the columns outside the span already known to change.
+    int x0 = c.x + c.w, x1 = c.x, y0 = -1, y1 = -1;
+    for (int y = c.y; y < c.y + c.h; ++y) {
+        const uint32_t *now = src + (size_t)y * src_stride + c.x;
+        uint32_t *was = pixels_.data() + (size_t)y * w_ + c.x;
+        if (std::memcmp(now, was, (size_t)c.w * 4) == 0) continue;
+        if (y0 < 0) y0 = y;
+        y1 = y + 1;
+        int left = 0;
+        while (left < x0 - c.x && now[left] == was[left])
+            ++left;
+        x0 = std::min(x0, c.x + left);
+        int right = c.w;
+        while (right > x1 - c.x && now[right - 1] == was[right - 1])
+            --right;
+        x1 = std::max(x1, c.x + right);
+        std::memcpy(was, now, (size_t)c.w * 4);
+    }
+    if (y0 < 0) return {0, 0, 0, 0};
+    return {x0, y0, x1 - x0, y1 - y0};
+}
+
+void shown_screen::take(const uint32_t *src, int src_stride, const screen_rect &r) {
+    screen_rect c = clip(r, w_, h_);
+    for (int y = c.y; y < c.y + c.h; ++y)
+        std::memcpy(pixels_.data() + (size_t)y * w_ + c.x, src + (size_t)y * src_stride + c.x,
+                    (size_t)c.w * 4);
+}
+
 namespace {
 
 // One screen row enlarged across: every pixel repeated S times. A constant S lets the

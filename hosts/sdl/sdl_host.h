@@ -79,7 +79,9 @@ class sdl_host final : public plat::host {
     int shown_w_ = 0, shown_h_ = 0; // device screen size the window is sized for
     uint64_t start_ticks_ = 0;
 
-    dirty_region dirty_;
+    dirty_region dirty_;  // repainted by the device: shown where the pixels changed
+    dirty_region redraw_; // to draw again in the window whatever the device did
+    shown_screen shown_;
     uint64_t last_frame_ms_ = 0;
     bool ever_shown_ = false;
 

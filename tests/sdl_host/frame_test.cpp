@@ -186,5 +186,39 @@ TEST(ScaleCopyAtEveryScale, MatchesNearestNeighbour) {
     }
 }
 
+// What a repaint really changed: the bounding box of the differing pixels inside the
+// repainted rectangle, and nothing once those pixels have been shown.
+struct ChangeCase {
+    const char *what;
+    std::vector<std::pair<int, int>> changed_pixels; // x, y
+    screen_rect repainted;
+    screen_rect expect;
+};
+
+TEST(ShownScreen, FindsTheChangedPixels) {
+    const ChangeCase kCases[] = {
+        {"nothing changed", {}, {0, 0, 8, 6}, {0, 0, 0, 0}},
+        {"one pixel", {{3, 2}}, {0, 0, 8, 6}, {3, 2, 1, 1}},
+        {"two corners", {{1, 1}, {6, 4}}, {0, 0, 8, 6}, {1, 1, 6, 4}},
+        {"a change outside the repaint is not looked at", {{7, 5}}, {0, 0, 4, 4}, {0, 0, 0, 0}},
+        {"the first and last column of a row", {{0, 3}, {7, 3}}, {0, 0, 8, 6}, {0, 3, 8, 1}},
+        {"a later row widens the box", {{4, 1}, {2, 2}, {5, 3}}, {0, 0, 8, 6}, {2, 1, 4, 3}},
+        {"cut to the screen", {{7, 5}}, {4, 4, 10, 10}, {7, 5, 1, 1}},
+    };
+    constexpr int w = 8, h = 6, stride = 10;
+    for (const ChangeCase &c : kCases) {
+        SCOPED_TRACE(c.what);
+        std::vector<uint32_t> screen((size_t)stride * h, 7);
+        shown_screen shown;
+        shown.resize(w, h);
+        shown.take(screen.data(), stride, {0, 0, w, h});
+        for (auto [x, y] : c.changed_pixels)
+            screen[(size_t)y * stride + x] = 9;
+        EXPECT_TRUE(same(shown.changed(screen.data(), stride, c.repainted), c.expect));
+        EXPECT_TRUE(is_empty(shown.changed(screen.data(), stride, c.repainted)))
+            << "the changed pixels are remembered as shown";
+    }
+}
+
 } // namespace
 } // namespace tavorin_sdl
