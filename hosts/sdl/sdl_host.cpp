@@ -35,7 +35,10 @@ const uint32_t *screen_pixels(int *w, int *h, int *stride_px) {
 
 } // namespace
 
-sdl_host::sdl_host() = default;
+sdl_host::sdl_host() {
+    const char *trace = SDL_getenv("TAVORIN_TRACE");
+    tracing_ = trace && *trace;
+}
 
 sdl_host::~sdl_host() {
     shut_down();
@@ -183,6 +186,10 @@ void sdl_host::present(const plat::screen_rect *rects, int count) {
 
 void sdl_host::debug_line(const std::string &utf8) {
     std::fprintf(stderr, "%s\n", utf8.c_str());
+}
+
+void sdl_host::trace_line(const std::string &utf8) {
+    if (tracing_) std::fprintf(stderr, "%s\n", utf8.c_str());
 }
 
 void sdl_host::vibrate(int strength, int duration_ms) {

@@ -41,6 +41,9 @@ class sdl_host final : public plat::host {
     void present(const plat::screen_rect *rects, int count) override;
     void vibrate(int strength, int duration_ms) override;
     void debug_line(const std::string &utf8) override;
+    // The device's trace ("vibe ...", "foreground ..."), on standard error when the
+    // environment variable TAVORIN_TRACE is set and not empty; otherwise nothing.
+    void trace_line(const std::string &utf8) override;
     // Another tavorin was started: this window comes to the front.
     void raise_window() override;
 
@@ -75,6 +78,7 @@ class sdl_host final : public plat::host {
     SDL_Window *window_ = nullptr;
     SDL_Haptic *haptic_ = nullptr;
     bool video_ = false;
+    bool tracing_ = false;
     int scale_ = 1;
     int shown_w_ = 0, shown_h_ = 0; // device screen size the window is sized for
     uint64_t start_ticks_ = 0;
