@@ -5,7 +5,7 @@
 
 #include "frame.h"
 #include "waker.h"
-#include "platform/device/host.h"
+#include "plat/host.h"
 
 #include <SDL.h>
 

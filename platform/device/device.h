@@ -3,7 +3,7 @@
 // Internal to the platform; hosts use host.h, programs the public headers.
 #pragma once
 
-#include "host.h"
+#include "plat/host.h"
 #include "windows.h"
 
 #include <pixman.h>

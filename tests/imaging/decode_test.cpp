@@ -1,6 +1,6 @@
 // Decoding PNGs of every colour type into the image objects, the image description, and
 // the failures that must leave no image: missing, truncated, garbage, oversized.
-#include "imaging/decode.h"
+#include "imaging/objects.h"
 #include "png_writer.h"
 
 #include "imaging.h"

@@ -3,7 +3,7 @@
 // asked for its text and selection; every DrawTextW made while the program's main window
 // last painted (between its BeginPaint and EndPaint, on any DC) is kept with its rectangle,
 // colour, font height and text.
-#include "device_dump.h"
+#include "host/inspector.h"
 
 #include "device/device.h"
 #include "gdi/surface.h"

@@ -6,11 +6,8 @@
 // programs' full-width windows to it, posts WM_SETTINGCHANGE with SETTINGCHANGE_RESET to every
 // top-level window and repaints everything.
 #include "device/device.h"
-#include "user/hooks.h"
-
-#ifdef TAVORIN_HAVE_SHELL
 #include "shell/shell.h"
-#endif
+#include "user/hooks.h"
 
 namespace plat {
 
@@ -20,11 +17,7 @@ void turn_screen(int degrees) {
     if (degrees == screen_rotation()) return;
     int old_width = screen_width();
     set_screen_rotation(degrees);
-#ifdef TAVORIN_HAVE_SHELL
     shell_layout();
-#else
-    set_work_area({0, 0, screen_width(), screen_height()});
-#endif
     fit_full_width_windows(old_width);
     post_to_top_level_windows(WM_SETTINGCHANGE, SETTINGCHANGE_RESET, 0);
     invalidate_everything();
@@ -50,11 +43,7 @@ void input_rotate(int degrees) {
 }
 
 void input_softkey(int which) {
-#ifdef TAVORIN_HAVE_SHELL
     queue_input_action([which]() { shell_softkey(which); });
-#else
-    (void)which;
-#endif
 }
 
 void input_paste(const std::string &utf8) {

@@ -1,7 +1,7 @@
 // What a host sees of the device: the one interface every host implements (a display, input,
 // a clock and a vibration motor), the calls that feed input into the device, and the calls
-// that start the device and run the program on it. Hosts include this header and nothing
-// else of the platform.
+// that start the device and run the program on it. Hosts include this header (and, for a
+// scripting host, plat/script.h) and nothing else of the platform.
 #pragma once
 
 #include <cstdint>
@@ -110,7 +110,17 @@ void input_paste(const std::string &utf8);
 // message loop when the program has no window.
 void input_close();
 
-// --- Added for the interactive host ---
+// The virtual-key numbers input_key takes for the keys a host sends.
+namespace vk {
+constexpr unsigned back = 0x08;
+constexpr unsigned space = 0x20;
+constexpr unsigned end = 0x23;
+constexpr unsigned home = 0x24;
+constexpr unsigned left = 0x25;
+constexpr unsigned right = 0x27;
+constexpr unsigned oem_minus = 0xBD;
+constexpr unsigned oem_period = 0xBE;
+} // namespace vk
 
 // The program's icon (the largest image of its icon resource) as straight-alpha
 // 0xAARRGGBB pixels, row by row, top row first, for the host window's icon. False when the

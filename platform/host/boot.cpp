@@ -3,18 +3,11 @@
 // for), device_run_program (WinMain with the program's instance; the windows created while
 // it runs belong to the program) and device_run_until_idle.
 #include "device/device.h"
-#include "device_dump.h"
-#include "user/hooks.h"
-
-#ifdef TAVORIN_HAVE_EDIT
 #include "edit/edit.h"
-#endif
-#ifdef TAVORIN_HAVE_SHELL
-#include "shell/shell.h"
-#endif
-#ifdef TAVORIN_HAVE_REGISTRY
+#include "host/inspector.h"
 #include "registry/registry.h"
-#endif
+#include "shell/shell.h"
+#include "user/hooks.h"
 
 namespace plat {
 
@@ -22,21 +15,13 @@ void device_start(host &h, const device_options &options) {
     device_init(h, options);
     set_rotation_request_handler([](int degrees) { input_rotate(degrees); });
     inspector_install();
-#ifdef TAVORIN_HAVE_EDIT
     edit_register_class();
-#endif
-#ifdef TAVORIN_HAVE_SHELL
     shell_start();
-#endif
-#ifdef TAVORIN_HAVE_REGISTRY
     if (!options.registry_file.empty())
         registry_load_file(options.registry_file);
     else if (options.default_vibration_settings)
         registry_set_defaults();
-#endif
-#ifdef TAVORIN_HAVE_SHELL
     if (options.shared_instances) shell_share_instances();
-#endif
     run_until_idle();
 }
 
