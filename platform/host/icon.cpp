@@ -1,10 +1,11 @@
 // The program's icon for the interactive host's window: the largest image of the main
 // window's class icon (or, before the program has a window, of its first icon resource),
-// decoded from PNG with libpng.
+// read by the device's PNG decoder.
 #include "device/device.h"
+#include "png/decode.h"
 #include "user/hooks.h"
 
-#include <png.h>
+#include <cstring>
 
 namespace plat {
 
@@ -23,18 +24,20 @@ bool program_icon_rgba(int *w, int *h, std::vector<uint32_t> *pixels) {
     DWORD size = 0;
     HICON icon = find_program_icon();
     if (!icon || !icon_png(icon, &data, &size) || !w || !h || !pixels) return false;
-    png_image image = {};
-    image.version = PNG_IMAGE_VERSION;
-    if (!png_image_begin_read_from_memory(&image, data, size)) return false;
-    image.format = PNG_FORMAT_BGRA; // little-endian bytes B, G, R, A make 0xAARRGGBB words
-    pixels->assign((size_t)image.width * image.height, 0);
-    if (!png_image_finish_read(&image, nullptr, pixels->data(), 0, nullptr)) {
-        png_image_free(&image);
-        pixels->clear();
+    decoded_png png;
+    if (!decode_png(static_cast<const uint8_t *>(data), size, &png, png_alpha::straight))
         return false;
-    }
-    *w = (int)image.width;
-    *h = (int)image.height;
+    // The decoder's straight-alpha pixels are 0xAARRGGBB words already.
+    int width = pixman_image_get_width(png.pixels), height = pixman_image_get_height(png.pixels);
+    int stride = pixman_image_get_stride(png.pixels);
+    const uint8_t *base = reinterpret_cast<const uint8_t *>(pixman_image_get_data(png.pixels));
+    pixels->resize((size_t)width * height);
+    for (int y = 0; y < height; y++)
+        std::memcpy(pixels->data() + (size_t)y * width, base + (size_t)y * stride,
+                    (size_t)width * 4);
+    pixman_image_unref(png.pixels);
+    *w = width;
+    *h = height;
     return true;
 }
 

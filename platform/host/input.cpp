@@ -1,6 +1,7 @@
 // Input from the hosts, queued in order with the rest of the device's input: the stylus
 // and keys go to the window manager's input queue; turning the screen, the soft keys and
-// pasting are device actions run when the message loop reaches them. Turning the screen
+// pasting, and the user closing the program, are device actions run when the message loop
+// reaches them. Turning the screen
 // replaces the surface, lets the shell place its windows and set the new work area, fits the
 // programs' full-width windows to it, posts WM_SETTINGCHANGE with SETTINGCHANGE_RESET to every
 // top-level window and repaints everything.
@@ -49,6 +50,15 @@ void input_paste(const std::string &utf8) {
     queue_input_action([text = to_utf16(utf8)]() {
         set_clipboard_text(text);
         if (HWND focus = GetFocus()) SendMessageW(focus, WM_PASTE, 0, 0);
+    });
+}
+
+void input_close() {
+    queue_input_action([]() {
+        if (HWND main = program_main_window())
+            PostMessageW(main, WM_CLOSE, 0, 0);
+        else
+            PostQuitMessage(0);
     });
 }
 

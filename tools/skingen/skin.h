@@ -49,6 +49,10 @@ Canvas draw_button(int width, int height, bool open, const Backdrop &backdrop);
 
 Canvas draw_solid(int width, int height, const Rgba &colour);
 Canvas draw_entry_frame(int width, int height, const Backdrop &backdrop);
-Canvas draw_app_icon(int size);
+// The application icon at any size: on black for the program's resources, or on
+// transparency for the desktop's icon themes.
+Canvas draw_app_icon(int size, bool on_black = true);
+// The same icon as an SVG document, from the layout of its large sizes.
+std::string app_icon_svg();
 
 } // namespace skin
