@@ -6,6 +6,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <pixman.h>
+#include <vector>
 
 namespace plat {
 
@@ -21,8 +22,21 @@ struct decoded_png {
 // that is not a complete, valid PNG or whose sides exceed image_max_side.
 bool decode_png(const uint8_t *data, size_t size, decoded_png *out);
 
+// What a PNG's header says of the image.
+struct png_header {
+    uint32_t width = 0, height = 0;
+    bool has_alpha = false; // the file has an alpha channel or transparency
+};
+
+// True when decode_png is sure to decode the data, found without decoding the pixels; the
+// header is then filled in. False says only "not sure": the data may still decode.
+bool png_sure_to_decode(const uint8_t *data, size_t size, png_header *out);
+
 // A new image object owning pixels, with one reference.
 IImage *new_png_image(const decoded_png &png);
+// A new image object for PNG data that png_sure_to_decode accepted, with one reference;
+// it keeps the data and decodes it when the pixels are first needed.
+IImage *new_deferred_png_image(const png_header &header, std::vector<uint8_t> data);
 
 // How many scaled copies an image made by new_png_image keeps now (0 for other images).
 size_t imaging_cached_copies(IImage *image);

@@ -1,6 +1,8 @@
 // The Imaging API's factory. Stands in for IImagingFactory with the two ways the device
 // makes images: CreateImageFromFile (a device path, mapped to the device's files) and
-// CreateImageFromBuffer (PNG bytes, copied). Both decode at once; on any failure the image
+// CreateImageFromBuffer (PNG bytes, copied). Both answer at once whether the data gives an
+// image: data that is sure to decode is kept and decoded at the image's first Draw (start-up
+// loads every picture but draws few), anything else is decoded now. On any failure the image
 // pointer is null. The other methods are not offered (E_NOTIMPL).
 #include "imaging/com_object.h"
 #include "imaging/decode.h"
@@ -8,10 +10,12 @@
 #include "device/device.h"
 
 #include <atomic>
-#include <fstream>
-#include <sstream>
+#include <cerrno>
+#include <fcntl.h>
 #include <string>
 #include <sys/stat.h>
+#include <unistd.h>
+#include <vector>
 
 namespace plat {
 namespace {
@@ -23,11 +27,33 @@ constexpr off_t max_file_size = 256 * 1024 * 1024;
 
 std::atomic<int> live_objects{0};
 
-HRESULT make_image(const uint8_t *data, size_t size, IImage **image) {
+HRESULT make_image(std::vector<uint8_t> data, IImage **image) {
+    png_header header;
+    if (png_sure_to_decode(data.data(), data.size(), &header)) {
+        *image = new_deferred_png_image(header, std::move(data));
+        return S_OK;
+    }
     decoded_png png;
-    if (!decode_png(data, size, &png)) return E_FAIL;
+    if (!decode_png(data.data(), data.size(), &png)) return E_FAIL;
     *image = new_png_image(png);
     return S_OK;
+}
+
+// The whole of a regular file of the given size; false when it cannot be read.
+bool read_file(const std::string &path, size_t size, std::vector<uint8_t> *out) {
+    int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) return false;
+    out->resize(size);
+    size_t got = 0;
+    while (got < size) {
+        ssize_t n = read(fd, out->data() + got, size - got);
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) break;
+        got += (size_t)n;
+    }
+    close(fd);
+    out->resize(got); // a file that shrank meanwhile is taken as it now is
+    return true;
 }
 
 class imaging_factory final : public com_object<IImagingFactory> {
@@ -43,13 +69,9 @@ class imaging_factory final : public com_object<IImagingFactory> {
         if (path.empty() || stat(path.c_str(), &st) != 0 || !S_ISREG(st.st_mode))
             return hr_file_not_found;
         if (st.st_size > max_file_size) return E_FAIL;
-        std::ifstream in(path, std::ios::binary);
-        if (!in) return E_FAIL;
-        std::ostringstream bytes;
-        bytes << in.rdbuf();
-        if (in.bad()) return E_FAIL;
-        std::string data = bytes.str();
-        return make_image(reinterpret_cast<const uint8_t *>(data.data()), data.size(), image);
+        std::vector<uint8_t> data;
+        if (!read_file(path, (size_t)st.st_size, &data)) return E_FAIL;
+        return make_image(std::move(data), image);
     }
 
     HRESULT CreateImageFromBuffer(const void *buffer, UINT size, BufferDisposalFlag,
@@ -57,7 +79,8 @@ class imaging_factory final : public com_object<IImagingFactory> {
         if (!image) return E_POINTER;
         *image = nullptr;
         if (!buffer) return E_INVALIDARG;
-        return make_image(static_cast<const uint8_t *>(buffer), size, image);
+        const uint8_t *bytes = static_cast<const uint8_t *>(buffer);
+        return make_image(std::vector<uint8_t>(bytes, bytes + size), image);
     }
 
     HRESULT CreateImageFromStream(IStream *, IImage **image) override {

@@ -2,7 +2,7 @@
 # Installs the Debian packages the project needs when any is missing; quiet when all are
 # there. Sourced by ./run and ./test.
 tavorin_packages=(build-essential make cmake pkg-config libsdl2-dev libpixman-1-dev
-  libfreetype-dev libpng-dev fonts-dejavu-core libgtest-dev libgmock-dev
+  libfreetype-dev libpng-dev zlib1g-dev fonts-dejavu-core libgtest-dev libgmock-dev
   libbenchmark-dev xvfb xdotool x11-apps python3 units)
 
 tavorin_install_packages() {
