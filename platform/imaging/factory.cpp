@@ -1,29 +1,25 @@
 // The Imaging API's factory. Stands in for IImagingFactory with the two ways the device
 // makes images: CreateImageFromFile (a device path, mapped to the device's files) and
 // CreateImageFromBuffer (PNG bytes, copied). Both answer at once whether the data gives an
-// image: data that is sure to decode is kept and decoded at the image's first Draw (start-up
-// loads every picture but draws few), anything else is decoded now. On any failure the image
-// pointer is null. The other methods are not offered (E_NOTIMPL).
+// image, within the decoder's bounds: data the decoder is sure to decode is kept and decoded
+// at the image's first Draw (start-up loads every picture but draws few), anything else is
+// decoded now. On any failure, a refused picture included, the image pointer is null. The
+// other methods are not offered (E_NOTIMPL).
 #include "imaging/com_object.h"
-#include "imaging/decode.h"
+#include "imaging/objects.h"
 
 #include "device/device.h"
 
 #include <atomic>
-#include <cerrno>
-#include <fcntl.h>
 #include <string>
 #include <sys/stat.h>
-#include <unistd.h>
+#include <utility>
 #include <vector>
 
 namespace plat {
 namespace {
 
 constexpr HRESULT hr_file_not_found = (HRESULT)0x80070002;
-// A PNG of the largest decodable size is far smaller than this; bigger files are refused
-// before they are read.
-constexpr off_t max_file_size = 256 * 1024 * 1024;
 
 std::atomic<int> live_objects{0};
 
@@ -39,23 +35,6 @@ HRESULT make_image(std::vector<uint8_t> data, IImage **image) {
     return S_OK;
 }
 
-// The whole of a regular file of the given size; false when it cannot be read.
-bool read_file(const std::string &path, size_t size, std::vector<uint8_t> *out) {
-    int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC);
-    if (fd < 0) return false;
-    out->resize(size);
-    size_t got = 0;
-    while (got < size) {
-        ssize_t n = read(fd, out->data() + got, size - got);
-        if (n < 0 && errno == EINTR) continue;
-        if (n <= 0) break;
-        got += (size_t)n;
-    }
-    close(fd);
-    out->resize(got); // a file that shrank meanwhile is taken as it now is
-    return true;
-}
-
 class imaging_factory final : public com_object<IImagingFactory> {
   public:
     imaging_factory() : com_object(IID_IImagingFactory) {}
@@ -68,9 +47,8 @@ class imaging_factory final : public com_object<IImagingFactory> {
         struct stat st;
         if (path.empty() || stat(path.c_str(), &st) != 0 || !S_ISREG(st.st_mode))
             return hr_file_not_found;
-        if (st.st_size > max_file_size) return E_FAIL;
         std::vector<uint8_t> data;
-        if (!read_file(path, (size_t)st.st_size, &data)) return E_FAIL;
+        if (!read_png_file(path, &data)) return E_FAIL;
         return make_image(std::move(data), image);
     }
 

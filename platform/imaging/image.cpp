@@ -10,7 +10,7 @@
 // data and decodes it at the first Draw, so images that are never drawn cost no decoding.
 // SetImageFlags, PushIntoSink and GetThumbnail are not offered (E_NOTIMPL).
 #include "imaging/com_object.h"
-#include "imaging/decode.h"
+#include "imaging/objects.h"
 
 #include "device/device.h"
 #include "gdi/surface.h"
@@ -122,7 +122,7 @@ class png_image final : public com_object<IImage> {
     explicit png_image(const decoded_png &png)
         : com_object(IID_IImage), width_(pixman_image_get_width(png.pixels)),
           height_(pixman_image_get_height(png.pixels)), has_alpha_(png.has_alpha) {
-        take_pixels(png.pixels);
+        adopt_pixels(png.pixels);
     }
 
     png_image(const png_header &header, std::vector<uint8_t> data)
@@ -132,7 +132,10 @@ class png_image final : public com_object<IImage> {
     ~png_image() {
         for (scaled_copy &c : cache_)
             pixman_image_unref(c.pixels);
-        if (pixels_) pixman_image_unref(pixels_);
+        if (pixels_)
+            pixman_image_unref(pixels_);
+        else if (!encoded_.empty())
+            give_back_pixels(header());
     }
 
     HRESULT GetPhysicalDimension(SIZE *size) override {
@@ -171,23 +174,28 @@ class png_image final : public com_object<IImage> {
     int width() const { return width_; }
     int height() const { return height_; }
 
-    void take_pixels(pixman_image_t *pixels) {
+    void adopt_pixels(pixman_image_t *pixels) {
         pixels_ = pixels;
         opaque_ = fully_opaque(pixels);
     }
 
-    // The pixels, decoded from the kept data the first time they are needed; null when
-    // that fails, which the factory's check rules out for the data it defers.
+    png_header header() const {
+        png_header h;
+        h.width = (uint32_t)width_;
+        h.height = (uint32_t)height_;
+        h.has_alpha = has_alpha_;
+        return h;
+    }
+
+    // The pixels, decoded from the kept data the first time they are needed (with the share
+    // of the pixel bound the check took); null when that fails, which the check rules out.
     pixman_image_t *pixels() {
         if (!pixels_ && !encoded_.empty()) {
             decoded_png png;
-            if (decode_png(encoded_.data(), encoded_.size(), &png)) {
-                if (pixman_image_get_width(png.pixels) == width_ &&
-                    pixman_image_get_height(png.pixels) == height_)
-                    take_pixels(png.pixels);
-                else
-                    pixman_image_unref(png.pixels);
-            }
+            if (decode_png(encoded_.data(), encoded_.size(), &png, png_alpha::premultiplied, true))
+                adopt_pixels(png.pixels);
+            else
+                give_back_pixels(header());
             std::vector<uint8_t>().swap(encoded_);
         }
         return pixels_;

@@ -2,7 +2,7 @@
 // decode, with the size and alpha it reported, and files that are damaged behind a valid
 // header (with every CRC made to match) are never accepted. The device's own pictures are
 // all accepted, so start-up decodes none of them before they are drawn.
-#include "imaging/decode.h"
+#include "png/decode.h"
 #include "png_chunks.h"
 #include "png_writer.h"
 
