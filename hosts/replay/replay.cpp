@@ -46,10 +46,7 @@ class runner {
     runner(std::vector<command> cmds, std::ostream &out, std::ostream &err, const options &opts)
         : cmds_(std::move(cmds)), out_(out), err_(err), host_(*this, out) {
         device_options_.files_dir = opts.files_dir;
-        if (device_options_.files_dir.empty()) {
-            const char *env = std::getenv("TAVORIN_DEVICE_FILES");
-            device_options_.files_dir = env && *env ? env : TAVORIN_DEVICE_FILES_DIR;
-        }
+        if (device_options_.files_dir.empty()) device_options_.files_dir = plat::standard_files_dir();
         // A replay device is a device of its own: empty registry, no shared instances.
         device_options_.default_vibration_settings = false;
         device_options_.shared_instances = false;

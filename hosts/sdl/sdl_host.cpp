@@ -68,6 +68,9 @@ bool sdl_host::init_video(std::string *error) {
     // A click that brings the window to the front is also a tap.
     SDL_SetHint(SDL_HINT_MOUSE_FOCUS_CLICKTHROUGH, "1");
     SDL_SetHint(SDL_HINT_APP_NAME, "Tavorin");
+    // On Wayland the window's app id names the desktop entry, whose icon and name the
+    // desktop (or a phone's shell) shows for the window. A value in the environment wins.
+    SDL_setenv("SDL_VIDEO_WAYLAND_WMCLASS", TAVORIN_APP_ID, 0);
     // An ordinary desktop window: the compositor stays on (SDL asks to bypass it by
     // default, which suits full-screen games and makes desktops flicker).
     SDL_SetHint(SDL_HINT_VIDEO_X11_NET_WM_BYPASS_COMPOSITOR, "0");

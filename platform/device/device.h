@@ -44,8 +44,6 @@ void trace(const std::string &utf8_line);
 std::string to_utf8(const std::u16string &s);
 std::u16string to_utf16(const std::string &s);
 
-// --- Added for the boot piece, the window manager and the hosts ---
-
 // Binds the device to its host and options and creates the screen in the start orientation.
 // Called by device_start before anything else.
 void device_init(host &h, const device_options &options);

@@ -71,6 +71,12 @@ struct device_options {
     std::string files_dir;
 };
 
+// The folder of the device's standard files for a host's own process: the folder named by
+// the TAVORIN_DEVICE_FILES environment variable when it is set; else, for an installed
+// copy, the data folder reached from the executable's folder (../share/tavorin from bin);
+// else the folder of the build tree the executable was built in.
+std::string standard_files_dir();
+
 // Starts the device on a host: screen, shell windows, registry. Call once per process.
 void device_start(host &h, const device_options &options);
 
