@@ -14,7 +14,7 @@
 
 #include "core/catalogue.h"
 #include "device/device.h"
-#include "device/host.h"
+#include "plat/host.h"
 #include "gdi/surface.h"
 #include "registry/registry.h"
 #include "state/handles.h"

@@ -26,8 +26,6 @@ void registry_remove(const std::u16string &key, const std::u16string &name);
 // The settings a new interactive device has: touch vibration on at strength 2.
 void registry_set_defaults();
 
-// --- Added with the implementation ---
-
 // Sets a string value (REG_SZ); an empty name is the key's default value.
 void registry_set_string(const std::u16string &key, const std::u16string &name,
                          const std::u16string &value);
