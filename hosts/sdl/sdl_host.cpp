@@ -7,6 +7,7 @@
 // and the ending signals, so an idle device sleeps.
 #include "sdl_host.h"
 #include "signals.h"
+#include "x11_errors.h"
 
 #include <pixman.h>
 
@@ -90,6 +91,7 @@ bool sdl_host::init_video(std::string *error) {
         *error = "no display available (cannot open the display " + display + ")";
         return false;
     }
+    ignore_lost_wakeups();
     start_ticks_ = SDL_GetTicks64();
 
     // A rumble motor when the machine has one; otherwise vibrate() shows a tick.
