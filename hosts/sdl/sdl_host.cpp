@@ -4,6 +4,7 @@
 // clock is SDL's millisecond tick; waiting blocks in SDL's event wait until input, the
 // device's deadline or the next due frame, so an idle device sleeps.
 #include "sdl_host.h"
+#include "first_frame.h"
 
 #include <pixman.h>
 
@@ -276,6 +277,7 @@ void sdl_host::show_frame(uint64_t now) {
         shown.push_back(bar);
     }
     if (!shown.empty()) SDL_UpdateWindowSurfaceRects(window_, shown.data(), (int)shown.size());
+    if (!shown.empty()) note_frame_presented();
 }
 
 void sdl_host::wait(uint64_t deadline_ms) {
