@@ -6,6 +6,7 @@
 // device's deadline, the next due frame, or the waker's event for the device's descriptors
 // and the ending signals, so an idle device sleeps.
 #include "sdl_host.h"
+#include "first_frame.h"
 #include "signals.h"
 #include "x11_errors.h"
 
@@ -309,6 +310,7 @@ void sdl_host::show_frame(uint64_t now) {
         shown.push_back(bar);
     }
     if (!shown.empty()) SDL_UpdateWindowSurfaceRects(window_, shown.data(), (int)shown.size());
+    if (!shown.empty()) note_frame_presented();
 }
 
 void sdl_host::take_queued_events() {
