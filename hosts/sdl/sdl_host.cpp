@@ -309,6 +309,14 @@ void sdl_host::show_frame(uint64_t now) {
     if (!shown.empty()) SDL_UpdateWindowSurfaceRects(window_, shown.data(), (int)shown.size());
 }
 
+void sdl_host::take_queued_events() {
+    // SDL_PollEvent would read the display again for every event; one read per wait is
+    // enough, and saves most of the event pump's cost during a drag.
+    SDL_Event e;
+    while (!must_yield_ && SDL_PeepEvents(&e, 1, SDL_GETEVENT, SDL_FIRSTEVENT, SDL_LASTEVENT) > 0)
+        handle_event(e);
+}
+
 void sdl_host::wait(uint64_t deadline_ms) {
     if (rearm_waker_) {
         rearm_waker_ = false;
@@ -322,9 +330,8 @@ void sdl_host::wait(uint64_t deadline_ms) {
         if (fed || deadline_ms <= now) {
             // Input already queued is taken even when the deadline has passed, so a busy
             // device still hears the stylus; nothing blocks here.
-            SDL_Event e;
-            while (!must_yield_ && SDL_PollEvent(&e))
-                handle_event(e);
+            SDL_PumpEvents();
+            take_queued_events();
             must_yield_ = false;
             return;
         }
@@ -343,9 +350,9 @@ void sdl_host::wait(uint64_t deadline_ms) {
             got = SDL_WaitEventTimeout(&e, (int)std::min<uint64_t>(wake - now, INT_MAX));
         }
         if (got) {
+            // The wait has just read the display: what else it found is queued already.
             handle_event(e);
-            while (!must_yield_ && SDL_PollEvent(&e))
-                handle_event(e);
+            take_queued_events();
             fed = true;
         }
     }

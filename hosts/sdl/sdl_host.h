@@ -60,6 +60,8 @@ class sdl_host final : public plat::host {
     void handle_text(const char *utf8);
     void stylus(int kind, int x, int y); // kind: 0 down, 1 move, 2 up
     void release_stylus();
+    // Handles the events SDL has queued, without reading the display again.
+    void take_queued_events();
     // The waker's event: the device's descriptors or an ending signal are ready.
     void woken();
 
