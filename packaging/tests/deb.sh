@@ -40,7 +40,8 @@ done
 
 depends=$(dpkg-deb --field "$deb" Depends)
 echo "Depends: $depends"
-for lib in libc6 libstdc++6 libpng16-16 libfreetype6 libpixman-1-0; do
+# The C++ runtime is linked into the programs (it is most of their start-up otherwise).
+for lib in libc6 libpng16-16 libfreetype6 libpixman-1-0; do
   grep -q "\b$lib\b" <<<"$depends" || { echo "Depends lacks $lib"; status=1; }
 done
 

@@ -11,6 +11,12 @@
 
 namespace plat {
 
+// The key numbers hosts send are the device's own.
+static_assert(vk::back == VK_BACK && vk::space == VK_SPACE && vk::end == VK_END &&
+                  vk::home == VK_HOME && vk::left == VK_LEFT && vk::right == VK_RIGHT &&
+                  vk::oem_minus == VK_OEM_MINUS && vk::oem_period == VK_OEM_PERIOD,
+              "plat::vk must match the VK_ values of windows.h");
+
 namespace {
 void turn_screen(int degrees) {
     if (degrees != 0 && degrees != 90 && degrees != 180 && degrees != 270) return;
