@@ -362,8 +362,9 @@ void sdl_host::wait(uint64_t deadline_ms) {
         if (due_for_frame(now)) show_frame(now);
         if (fed || deadline_ms <= now) {
             // Input already queued is taken even when the deadline has passed, so a busy
-            // device still hears the stylus; nothing blocks here.
-            SDL_PumpEvents();
+            // device still hears the stylus; nothing blocks here. After a wait that was
+            // fed, the display has just been read.
+            if (!fed) SDL_PumpEvents();
             take_queued_events();
             must_yield_ = false;
             return;
