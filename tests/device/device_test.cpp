@@ -1,6 +1,8 @@
 // The device core through its calls: NKDbgPrintfW's lines, LoadStringW, LoadIconW,
 // LoadAcceleratorsW, the display settings, device files and UTF-8 conversion.
 #include "device/device.h"
+#include "stub_program.h"
+#include "test_host.h"
 
 #include <gtest/gtest.h>
 
@@ -11,50 +13,6 @@
 
 namespace {
 
-// A PNG header is enough for the icon lookup, which reads only the width.
-std::vector<unsigned char> png_header(uint32_t width) {
-    std::vector<unsigned char> b = {0x89, 'P', 'N', 'G', 0x0D, 0x0A, 0x1A, 0x0A,
-                                    0,    0,   0,   13,  'I',  'H',  'D',  'R'};
-    for (int shift = 24; shift >= 0; shift -= 8)
-        b.push_back((unsigned char)(width >> shift));
-    for (int i = 0; i < 4; ++i)
-        b.push_back(i == 3 ? (unsigned char)width : 0);
-    return b;
-}
-const std::vector<unsigned char> kIconSmall = png_header(21);
-const std::vector<unsigned char> kIconLarge = png_header(43);
-const WCHAR kTitle[] = {'T', 'a', 'v', 'o', 'r', 'i', 'n'};
-const unsigned char kRaw[] = {1, 2, 3};
-
-} // namespace
-
-extern const RESOURCEENTRY g_aResourceTable[] = {
-    {RT_STRING, MAKEINTRESOURCEW(1), kTitle, sizeof kTitle},
-    {RT_ICON, MAKEINTRESOURCEW(101), kIconSmall.data(), 24},
-    {RT_ICON, MAKEINTRESOURCEW(101), kIconLarge.data(), 24},
-    {u"CEUX", u"HI_RES_AWARE", kRaw, sizeof kRaw},
-    {nullptr, nullptr, nullptr, 0},
-};
-
-int WINAPI WinMain(HINSTANCE, HINSTANCE, LPWSTR, int) {
-    return 0;
-}
-
-namespace {
-
-class test_host : public plat::host {
-  public:
-    const char *name() const override { return "test"; }
-    uint64_t now_ms() override { return now; }
-    int64_t local_time_s() override { return 0; }
-    void wait(uint64_t) override {}
-    void present(const plat::screen_rect *, int) override {}
-    void vibrate(int, int) override {}
-    void debug_line(const std::string &line) override { lines.push_back(line); }
-    uint64_t now = 0;
-    std::vector<std::string> lines;
-};
-
 class DeviceTest : public ::testing::Test {
   protected:
     void SetUp() override {
@@ -62,7 +20,7 @@ class DeviceTest : public ::testing::Test {
         options.files_dir = TEST_FILES_DIR;
         plat::device_init(host, options);
     }
-    test_host host;
+    test::host host;
 };
 
 struct DebugCase {
@@ -81,15 +39,15 @@ TEST_F(DeviceTest, DebugOutputSplitsLinesAndDropsLineEnds) {
         {u"caf\u00e9 \u2113", {"caf\xc3\xa9 \xe2\x84\x93"}},
     };
     for (const DebugCase &c : cases) {
-        host.lines.clear();
+        host.clear();
         NKDbgPrintfW(u"%s", c.text);
-        EXPECT_EQ(host.lines, c.lines) << plat::to_utf8(c.text);
+        EXPECT_EQ(host.debug(), c.lines) << plat::to_utf8(c.text);
     }
 }
 
 TEST_F(DeviceTest, DebugOutputFormatsItsArguments) {
     NKDbgPrintfW(u"%d-%s\r\n", 42, u"x");
-    EXPECT_EQ(host.lines, std::vector<std::string>{"42-x"});
+    EXPECT_EQ(host.debug(), std::vector<std::string>{"42-x"});
 }
 
 TEST_F(DeviceTest, LoadStringCopiesAtMostTheBufferLessOne) {
@@ -121,10 +79,10 @@ TEST_F(DeviceTest, ResourcesAreFoundByIdOrExactName) {
     EXPECT_EQ(size, 3u);
     EXPECT_FALSE(
         plat::find_resource(plat::program_instance(), u"CEUX", u"hi_res_aware", &data, &size));
-    EXPECT_FALSE(plat::find_resource(plat::program_instance(), RT_RCDATA, MAKEINTRESOURCEW(102),
-                                     &data, &size));
-    EXPECT_TRUE(plat::find_resource(plat::program_instance(), RT_STRING, MAKEINTRESOURCEW(1), &data,
-                                    &size));
+    // The title is a string: the same id of another type is not there.
+    const LPCWSTR title = MAKEINTRESOURCEW(test::stub::kTitleString);
+    EXPECT_FALSE(plat::find_resource(plat::program_instance(), RT_RCDATA, title, &data, &size));
+    EXPECT_TRUE(plat::find_resource(plat::program_instance(), RT_STRING, title, &data, &size));
 }
 
 TEST_F(DeviceTest, LoadIconGivesTheLargestImageAndOneSharedHandle) {
@@ -134,7 +92,7 @@ TEST_F(DeviceTest, LoadIconGivesTheLargestImageAndOneSharedHandle) {
     const void *data = nullptr;
     DWORD size = 0;
     ASSERT_TRUE(plat::icon_png(icon, &data, &size));
-    EXPECT_EQ(data, kIconLarge.data());
+    EXPECT_EQ(data, test::stub::kIconLarge);
     EXPECT_EQ(LoadIconW(plat::program_instance(), MAKEINTRESOURCEW(102)), nullptr);
 }
 

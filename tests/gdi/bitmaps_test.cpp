@@ -1,6 +1,7 @@
 // Bitmaps from the program's resources: decoded from PNG, shared between handles until one
 // of them is drawn into.
 #include "canvas.h"
+#include "stub_program.h"
 #include "device/device.h"
 #include "gdi/surface.h"
 
@@ -23,7 +24,7 @@ void Blit(Canvas &c, HBITMAP bm) {
 }
 
 TEST(GdiBitmaps, LoadBitmapDecodesTheResourcePng) {
-    HBITMAP bm = LoadBitmapW(plat::program_instance(), MAKEINTRESOURCEW(300));
+    HBITMAP bm = LoadBitmapW(plat::program_instance(), MAKEINTRESOURCEW(test::stub::kBitmap3x2));
     ASSERT_NE(bm, nullptr);
     BITMAP info = {};
     EXPECT_EQ(GetObjectW(bm, sizeof info, &info), (int)sizeof info);
@@ -42,17 +43,17 @@ TEST(GdiBitmaps, LoadBitmapDecodesTheResourcePng) {
 TEST(GdiBitmaps, MissingAndCorruptResourcesGiveNoBitmap) {
     int start = plat::live_gdi_objects();
     EXPECT_EQ(LoadBitmapW(plat::program_instance(), MAKEINTRESOURCEW(299)), nullptr);
-    EXPECT_EQ(LoadBitmapW(plat::program_instance(), MAKEINTRESOURCEW(301)), nullptr);
-    EXPECT_EQ(LoadBitmapW(plat::program_instance(), MAKEINTRESOURCEW(301)),
+    EXPECT_EQ(LoadBitmapW(plat::program_instance(), MAKEINTRESOURCEW(test::stub::kBitmapCorrupt)), nullptr);
+    EXPECT_EQ(LoadBitmapW(plat::program_instance(), MAKEINTRESOURCEW(test::stub::kBitmapCorrupt)),
               nullptr); // still, and cheaply
     EXPECT_EQ(LoadBitmapW(plat::program_instance(), nullptr), nullptr);
-    EXPECT_EQ(LoadBitmapW((HINSTANCE)0x1234, MAKEINTRESOURCEW(300)), nullptr);
+    EXPECT_EQ(LoadBitmapW((HINSTANCE)0x1234, MAKEINTRESOURCEW(test::stub::kBitmap3x2)), nullptr);
     EXPECT_EQ(plat::live_gdi_objects(), start);
 }
 
 TEST(GdiBitmaps, DrawingIntoOneHandleLeavesTheOthersAsLoaded) {
-    HBITMAP first = LoadBitmapW(plat::program_instance(), MAKEINTRESOURCEW(300));
-    HBITMAP second = LoadBitmapW(plat::program_instance(), MAKEINTRESOURCEW(300));
+    HBITMAP first = LoadBitmapW(plat::program_instance(), MAKEINTRESOURCEW(test::stub::kBitmap3x2));
+    HBITMAP second = LoadBitmapW(plat::program_instance(), MAKEINTRESOURCEW(test::stub::kBitmap3x2));
     ASSERT_NE(first, nullptr);
     ASSERT_NE(second, nullptr);
     EXPECT_NE(first, second);
@@ -70,7 +71,7 @@ TEST(GdiBitmaps, DrawingIntoOneHandleLeavesTheOthersAsLoaded) {
     Blit(c, second);
     EXPECT_EQ(c.at(0, 0), kPixels[0][0]);
     EXPECT_EQ(c.at(1, 1), kPixels[1][1]);
-    HBITMAP third = LoadBitmapW(plat::program_instance(), MAKEINTRESOURCEW(300));
+    HBITMAP third = LoadBitmapW(plat::program_instance(), MAKEINTRESOURCEW(test::stub::kBitmap3x2));
     c.fill(0);
     Blit(c, third);
     EXPECT_EQ(c.at(0, 0), kPixels[0][0]);
@@ -90,7 +91,7 @@ TEST(GdiBitmaps, LoadingAndDeletingAtEveryPaintFreesEverything) {
     Canvas c(3, 2);
     int with_canvas = plat::live_gdi_objects();
     for (int i = 0; i < 100; ++i) {
-        HBITMAP bm = LoadBitmapW(plat::program_instance(), MAKEINTRESOURCEW(300));
+        HBITMAP bm = LoadBitmapW(plat::program_instance(), MAKEINTRESOURCEW(test::stub::kBitmap3x2));
         Blit(c, bm);
         DeleteObject(bm);
     }

@@ -1,7 +1,7 @@
-// The in-process test host and the session that drives the program through it.
+// The session that drives the program through the test host, in the test process.
 #include "device_session.h"
 
-#include "device/host.h"
+#include "test_host.h"
 #include "registry/registry.h"
 #include "state/handles.h"
 
@@ -28,7 +28,7 @@ struct Command
 
 } // namespace
 
-struct DeviceSession::Impl : public plat::host
+struct DeviceSession::Impl : public test::host
 {
     std::mutex mutex;
     std::condition_variable cv;
@@ -38,26 +38,7 @@ struct DeviceSession::Impl : public plat::host
     bool exited = false;
     int exit_code = -1;
     int advance_remaining = 0;
-    uint64_t clock_ms = 0;
-    std::vector<std::string> debug;
-    std::vector<std::string> trace;
     std::thread thread;
-
-    const char *name() const override { return "test"; }
-    uint64_t now_ms() override { return clock_ms; }
-    int64_t local_time_s() override { return 1230000000; }
-    void present(const plat::screen_rect *, int) override {}
-    void vibrate(int, int) override {}
-    void debug_line(const std::string &utf8) override
-    {
-        std::lock_guard<std::mutex> lock(mutex);
-        debug.push_back(utf8);
-    }
-    void trace_line(const std::string &utf8) override
-    {
-        std::lock_guard<std::mutex> lock(mutex);
-        trace.push_back(utf8);
-    }
 
     // The device has nothing to do at the current time: step the clock while a wait
     // command lasts, otherwise report idle and take the next command.
@@ -346,21 +327,17 @@ int DeviceSession::ExitCode() const
 
 std::vector<std::string> DeviceSession::DebugLines()
 {
-    std::lock_guard<std::mutex> lock(m_pImpl->mutex);
-    return m_pImpl->debug;
+    return m_pImpl->debug();
 }
 
 std::vector<std::string> DeviceSession::TraceLines()
 {
-    std::lock_guard<std::mutex> lock(m_pImpl->mutex);
-    return m_pImpl->trace;
+    return m_pImpl->trace();
 }
 
 void DeviceSession::ClearOutput()
 {
-    std::lock_guard<std::mutex> lock(m_pImpl->mutex);
-    m_pImpl->debug.clear();
-    m_pImpl->trace.clear();
+    m_pImpl->clear();
 }
 
 std::string DeviceSession::EntryText()

@@ -5,6 +5,7 @@
 #include "device/device.h"
 #include "gdi/surface.h"
 #include "shell/shell.h"
+#include "stub_program.h"
 #include "user/hooks.h"
 
 #include <aygshell.h>
@@ -12,6 +13,8 @@
 #include <algorithm>
 
 namespace {
+
+using namespace test::stub;
 
 SHMENUBARINFO MenuBarInfo(HWND hwndParent, UINT id) {
     SHMENUBARINFO mbi = {};
@@ -30,7 +33,7 @@ class MenuBarTest : public ShellTest {
         CreateProgramWindow(u"Tavorin", 0, 26, 240, 348);
     }
 
-    HWND CreateBar(UINT id = 102) {
+    HWND CreateBar(UINT id = test::stub::kMenuBar) {
         SHMENUBARINFO mbi = MenuBarInfo(m_hwndMain, id);
         EXPECT_TRUE(SHCreateMenuBar(&mbi));
         Idle();
@@ -83,11 +86,11 @@ struct TapCase {
 };
 
 const TapCase kTaps[] = {
-    {"left soft key", 102, 30, {MAKEWPARAM(40001, 0)}},
-    {"right soft key", 102, 210, {MAKEWPARAM(40000, 0)}},
-    {"input panel button", 102, 120, {}},
-    {"disabled soft key", 110, 30, {}},
-    {"enabled key beside a disabled one", 110, 210, {MAKEWPARAM(40000, 0)}},
+    {"left soft key", kMenuBar, 30, {MAKEWPARAM(40001, 0)}},
+    {"right soft key", kMenuBar, 210, {MAKEWPARAM(40000, 0)}},
+    {"input panel button", kMenuBar, 120, {}},
+    {"disabled soft key", kMenuBarLeftDisabled, 30, {}},
+    {"enabled key beside a disabled one", kMenuBarLeftDisabled, 210, {MAKEWPARAM(40000, 0)}},
 };
 
 TEST_F(MenuBarTest, TappedKeysPostTheirCommands) {
@@ -162,12 +165,12 @@ TEST_F(MenuBarTest, RefusesBadCalls) {
         bool parent;
         UINT id;
     } cases[] = {
-        {"size 0", 0, true, 102},
-        {"size 40", 40, true, 102},
-        {"no parent", 36, false, 102},
+        {"size 0", 0, true, kMenuBar},
+        {"size 40", 40, true, kMenuBar},
+        {"no parent", 36, false, kMenuBar},
         {"missing resource", 36, true, 999},
-        {"fewer buttons than it says", 36, true, 111},
-        {"no button count", 36, true, 112},
+        {"fewer buttons than it says", 36, true, kMenuBarTruncated},
+        {"no button count", 36, true, kMenuBarTooShort},
     };
     for (const BadCase &c : cases) {
         SCOPED_TRACE(c.name);
@@ -180,7 +183,7 @@ TEST_F(MenuBarTest, RefusesBadCalls) {
         }
     }
     EXPECT_FALSE(SHCreateMenuBar(nullptr));
-    SHMENUBARINFO mbi = MenuBarInfo(m_hwndMain, 102);
+    SHMENUBARINFO mbi = MenuBarInfo(m_hwndMain, test::stub::kMenuBar);
     mbi.cbSize = sizeof(SHMENUBARINFO);
     EXPECT_TRUE(SHCreateMenuBar(&mbi)) << "the full record size is accepted too";
 }

@@ -1,9 +1,9 @@
-// A headless device for the shell tests: a host whose clock is virtual (moved by the test)
-// or real (for the tests that talk to another process), a program window that records
+// A headless device for the shell tests on the test host (its clock moved by the test, or
+// real for the tests that talk to another process), a program window that records
 // what the shell sends it, and helpers for input and time.
 #pragma once
 
-#include "device/host.h"
+#include "test_host.h"
 
 #include <windows.h>
 
@@ -12,25 +12,7 @@
 #include <string>
 #include <vector>
 
-class ShellHost : public plat::host {
-  public:
-    const char *name() const override { return "test"; }
-    uint64_t now_ms() override;
-    int64_t local_time_s() override;
-    void wait(uint64_t deadline_ms) override;
-    void present(const plat::screen_rect *, int) override {}
-    void vibrate(int, int) override {}
-    void debug_line(const std::string &utf8) override { debug.push_back(utf8); }
-    void trace_line(const std::string &utf8) override { traces.push_back(utf8); }
-    void raise_window() override { raised++; }
-
-    bool real_time = false;
-    uint64_t clock_ms = 0;
-    std::vector<std::string> debug, traces;
-    int raised = 0;
-};
-
-extern ShellHost g_host;
+extern test::host g_host;
 
 // A message the program window received.
 struct Received {

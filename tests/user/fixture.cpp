@@ -4,11 +4,6 @@ std::vector<logged> g_log;
 std::vector<std::pair<HWND, RECT>> g_paints;
 const WCHAR kLogClass[] = u"log";
 
-extern const RESOURCEENTRY g_aResourceTable[] = {{nullptr, nullptr, nullptr, 0}};
-int WINAPI WinMain(HINSTANCE, HINSTANCE, LPWSTR, int) {
-    return 0;
-}
-
 namespace {
 LRESULT CALLBACK LogProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) {
     g_log.push_back({hwnd, msg, wp, lp});
@@ -24,6 +19,8 @@ LRESULT CALLBACK LogProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) {
 } // namespace
 
 void UserTest::SetUp() {
+    host.clock_ms = 1000;
+    host.jump_to_deadline = true;
     plat::device_options options;
     plat::device_init(host, options);
     plat::set_work_area({0, 26, 240, 374});

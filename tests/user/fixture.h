@@ -1,9 +1,10 @@
-// A device without shell on a test host with a hand-moved clock, and a window class whose
+// A device without shell on the test host, whose clock jumps to every deadline it waits for, and a window class whose
 // procedure logs every message it gets.
 #pragma once
 
 #include "device/device.h"
 #include "user/hooks.h"
+#include "test_host.h"
 
 #include <gtest/gtest.h>
 #include <vector>
@@ -13,18 +14,6 @@ struct logged {
     UINT message;
     WPARAM wParam;
     LPARAM lParam;
-};
-
-class test_host : public plat::host {
-  public:
-    const char *name() const override { return "test"; }
-    uint64_t now_ms() override { return now; }
-    int64_t local_time_s() override { return 0; }
-    void wait(uint64_t deadline) override { now = deadline == no_deadline ? now + 1 : deadline; }
-    void present(const plat::screen_rect *, int) override {}
-    void vibrate(int, int) override {}
-    void debug_line(const std::string &) override {}
-    uint64_t now = 1000;
 };
 
 class UserTest : public ::testing::Test {
@@ -40,7 +29,7 @@ class UserTest : public ::testing::Test {
     // The logged messages of one kind, in order.
     std::vector<logged> of(UINT message) const;
 
-    test_host host;
+    test::host host;
 };
 
 // Everything the logging class's procedure received, and the rcPaint of each WM_PAINT.

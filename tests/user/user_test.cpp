@@ -16,7 +16,7 @@ TEST_F(UserTest, GetMessageTakesPostedThenInputThenPaintThenTimer) {
     HWND w = make(0, 26, 240, 348);
     pump();
     SetTimer(w, 5, 10, nullptr);
-    host.now += 10;
+    host.clock_ms += 10;
     InvalidateRect(w, nullptr, FALSE);
     plat::queue_stylus(WM_LBUTTONDOWN, 5, 40);
     PostMessageW(w, WM_USER, 1, 2);
@@ -131,13 +131,13 @@ TEST_F(UserTest, ATimerHasAtMostOnePendingTickAndRunsOnTheDeviceClock) {
     HWND w = make(0, 26, 10, 10);
     pump();
     EXPECT_EQ(SetTimer(w, 1, 1, nullptr), 1u);
-    host.now += 50; // fifty periods pass while nothing is taken
+    host.clock_ms += 50; // fifty periods pass while nothing is taken
     std::vector<MSG> taken = pump();
     EXPECT_EQ(std::count_if(taken.begin(), taken.end(),
                             [](const MSG &m) { return m.message == WM_TIMER; }),
               1);
     EXPECT_TRUE(pump().empty()); // the next tick is one period after the last was taken
-    host.now += 1;
+    host.clock_ms += 1;
     taken = pump();
     ASSERT_EQ(taken.size(), 1u);
     EXPECT_EQ(taken[0].message, (UINT)WM_TIMER);
@@ -148,7 +148,7 @@ TEST_F(UserTest, KillTimerDropsAPendingTickAndFailsForAStoppedTimer) {
     HWND w = make(0, 26, 10, 10);
     pump();
     SetTimer(w, 2, 5, nullptr);
-    host.now += 5;
+    host.clock_ms += 5;
     EXPECT_TRUE(KillTimer(w, 2));
     EXPECT_TRUE(pump().empty());
     EXPECT_FALSE(KillTimer(w, 2));
@@ -159,11 +159,11 @@ TEST_F(UserTest, SetTimerRestartsARunningTimer) {
     HWND w = make(0, 26, 10, 10);
     pump();
     SetTimer(w, 1, 10, nullptr);
-    host.now += 8;
+    host.clock_ms += 8;
     SetTimer(w, 1, 10, nullptr); // due again 10 ms from now
-    host.now += 5;
+    host.clock_ms += 5;
     EXPECT_TRUE(pump().empty());
-    host.now += 5;
+    host.clock_ms += 5;
     EXPECT_EQ(pump().size(), 1u);
 }
 
@@ -176,7 +176,7 @@ TEST_F(UserTest, ATimerProcedureIsCalledByDispatchMessage) {
     HWND w = make(0, 26, 10, 10);
     pump();
     SetTimer(w, 4, 3, TimerProc);
-    host.now += 3;
+    host.clock_ms += 3;
     g_log.clear();
     pump();
     EXPECT_EQ(g_timer_proc_id, 4u);
