@@ -18,7 +18,7 @@ LRESULT CALLBACK ProgramProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) 
     case WM_COMMAND:
     case WM_SETTINGCHANGE:
     case WM_ACTIVATE:
-        g_received.push_back({msg, wParam, lParam});
+        g_received.record(hwnd, msg, wParam, lParam);
         if (msg == WM_SETTINGCHANGE) {
             SHACTIVATEINFO sai = {};
             sai.cbSize = sizeof sai;
@@ -33,7 +33,7 @@ LRESULT CALLBACK ProgramProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) 
 } // namespace
 
 test::host g_host;
-std::vector<Received> g_received;
+test::message_log g_received;
 
 void ShellTest::SetUp() {
     g_received.clear();
@@ -90,11 +90,4 @@ RECT ShellTest::Rect(HWND hwnd) {
     RECT rc = {};
     GetWindowRect(hwnd, &rc);
     return rc;
-}
-
-std::vector<Received> ShellTest::Messages(UINT message) {
-    std::vector<Received> out;
-    for (const Received &r : g_received)
-        if (r.message == message) out.push_back(r);
-    return out;
 }

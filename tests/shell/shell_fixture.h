@@ -3,6 +3,7 @@
 // what the shell sends it, and helpers for input and time.
 #pragma once
 
+#include "messages.h"
 #include "test_host.h"
 
 #include <windows.h>
@@ -14,12 +15,8 @@
 
 extern test::host g_host;
 
-// A message the program window received.
-struct Received {
-    UINT message;
-    WPARAM wParam;
-    LPARAM lParam;
-};
+// The WM_COMMAND, WM_SETTINGCHANGE and WM_ACTIVATE messages the program window received.
+extern test::message_log g_received;
 
 class ShellTest : public ::testing::Test {
   protected:
@@ -36,9 +33,9 @@ class ShellTest : public ::testing::Test {
     void Advance(int ms);
     void Tap(int x, int y);
     RECT Rect(HWND hwnd);
-    std::vector<Received> Messages(UINT message);
+    // What the program window received of one kind.
+    std::vector<test::message> Messages(UINT message) { return g_received.of({message}); }
 
     HWND m_hwndMain = nullptr;
 };
 
-extern std::vector<Received> g_received;

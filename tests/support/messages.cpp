@@ -20,13 +20,13 @@ std::string window_text(HWND hwnd, const message_log *names) {
 }
 
 std::string show(const message &m, const message_log *names) {
-    return window_text(m.hwnd, names) + " " + message_name(m.msg) + " " +
+    return window_text(m.hwnd, names) + " " + message_name(m.message) + " " +
            hex((unsigned long long)m.wParam) + " " + hex((unsigned long long)m.lParam) +
            (m.posted ? " posted" : " sent");
 }
 
 std::string show(const expected_message &e, const message_log *names) {
-    std::string s = window_text(e.hwnd, names) + " " + message_name(e.msg) + " " +
+    std::string s = window_text(e.hwnd, names) + " " + message_name(e.message) + " " +
                     (e.flags & any_wparam ? "*" : hex((unsigned long long)e.wParam)) + " " +
                     (e.flags & any_lparam ? "*" : hex((unsigned long long)e.lParam));
     if (e.flags & sent) s += " sent";
@@ -36,7 +36,7 @@ std::string show(const expected_message &e, const message_log *names) {
 }
 
 bool fits(const message &m, const expected_message &e) {
-    return (!e.hwnd || e.hwnd == m.hwnd) && e.msg == m.msg &&
+    return (!e.hwnd || e.hwnd == m.hwnd) && e.message == m.message &&
            ((e.flags & any_wparam) || e.wParam == m.wParam) &&
            ((e.flags & any_lparam) || e.lParam == m.lParam) && !((e.flags & sent) && m.posted) &&
            !((e.flags & posted) && !m.posted);
@@ -68,7 +68,7 @@ std::vector<MSG> message_log::pump() {
 std::vector<message> message_log::of(std::initializer_list<UINT> kinds) const {
     std::vector<message> out;
     for (const message &m : messages_)
-        if (kinds.size() == 0 || std::find(kinds.begin(), kinds.end(), m.msg) != kinds.end())
+        if (kinds.size() == 0 || std::find(kinds.begin(), kinds.end(), m.message) != kinds.end())
             out.push_back(m);
     return out;
 }

@@ -27,7 +27,7 @@ enum message_flags : unsigned {
 
 struct message {
     HWND hwnd;
-    UINT msg;
+    UINT message;
     WPARAM wParam;
     LPARAM lParam;
     bool posted;
@@ -35,7 +35,7 @@ struct message {
 
 struct expected_message {
     HWND hwnd; // null: any window
-    UINT msg;
+    UINT message;
     WPARAM wParam = 0;
     LPARAM lParam = 0;
     unsigned flags = 0;

@@ -1,12 +1,12 @@
 #include "fixture.h"
 
-std::vector<logged> g_log;
+test::message_log g_log;
 std::vector<std::pair<HWND, RECT>> g_paints;
 const WCHAR kLogClass[] = u"log";
 
 namespace {
 LRESULT CALLBACK LogProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) {
-    g_log.push_back({hwnd, msg, wp, lp});
+    g_log.record(hwnd, msg, wp, lp);
     if (msg == WM_PAINT) {
         PAINTSTRUCT ps;
         BeginPaint(hwnd, &ps);
@@ -46,22 +46,4 @@ void UserTest::TearDown() {
 HWND UserTest::make(int x, int y, int w, int h, HWND parent, DWORD style, DWORD ex) {
     return CreateWindowExW(ex, kLogClass, u"", style | (parent ? WS_CHILD : 0), x, y, w, h, parent,
                            parent ? (HMENU)(intptr_t)7 : nullptr, nullptr, nullptr);
-}
-
-std::vector<MSG> UserTest::pump() {
-    std::vector<MSG> taken;
-    MSG msg;
-    while (PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE)) {
-        taken.push_back(msg);
-        TranslateMessage(&msg);
-        DispatchMessageW(&msg);
-    }
-    return taken;
-}
-
-std::vector<logged> UserTest::of(UINT message) const {
-    std::vector<logged> out;
-    for (const logged &l : g_log)
-        if (l.message == message) out.push_back(l);
-    return out;
 }

@@ -4,17 +4,14 @@
 
 #include "device/device.h"
 #include "user/hooks.h"
+#include "messages.h"
 #include "test_host.h"
 
 #include <gtest/gtest.h>
 #include <vector>
 
-struct logged {
-    HWND hwnd;
-    UINT message;
-    WPARAM wParam;
-    LPARAM lParam;
-};
+// Everything the logging class's procedure received, and the rcPaint of each WM_PAINT.
+extern test::message_log g_log;
 
 class UserTest : public ::testing::Test {
   protected:
@@ -25,14 +22,13 @@ class UserTest : public ::testing::Test {
     HWND make(int x, int y, int w, int h, HWND parent = nullptr, DWORD style = WS_VISIBLE,
               DWORD ex = 0);
     // Takes and dispatches every message there is now; returns them in the order taken.
-    std::vector<MSG> pump();
+    std::vector<MSG> pump() { return g_log.pump(); }
     // The logged messages of one kind, in order.
-    std::vector<logged> of(UINT message) const;
+    std::vector<test::message> of(UINT message) const { return g_log.of({message}); }
 
     test::host host;
 };
 
-// Everything the logging class's procedure received, and the rcPaint of each WM_PAINT.
-extern std::vector<logged> g_log;
+// The rcPaint of each WM_PAINT the logging class got.
 extern std::vector<std::pair<HWND, RECT>> g_paints;
 extern const WCHAR kLogClass[];

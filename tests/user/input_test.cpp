@@ -81,7 +81,7 @@ TEST_F(UserTest, CaptureTakenWhileHandlingADownAppliesToTheNextEvent) {
 }
 
 TEST_F(UserTest, MovesComeOnlyWhileTheStylusIsDown) {
-    make(0, 26, 240, 348);
+    HWND w = make(0, 26, 240, 348);
     pump();
     g_log.clear();
     plat::queue_stylus(WM_MOUSEMOVE, 10, 40);
@@ -90,9 +90,10 @@ TEST_F(UserTest, MovesComeOnlyWhileTheStylusIsDown) {
     plat::queue_stylus(WM_LBUTTONUP, 11, 41);
     plat::queue_stylus(WM_MOUSEMOVE, 12, 42);
     pump();
-    EXPECT_EQ(of(WM_MOUSEMOVE).size(), 1u);
-    EXPECT_EQ(of(WM_LBUTTONDOWN)[0].wParam, (WPARAM)MK_LBUTTON);
-    EXPECT_EQ(of(WM_LBUTTONUP)[0].wParam, 0u);
+    EXPECT_TRUE(test::matches(g_log.of({WM_LBUTTONDOWN, WM_MOUSEMOVE, WM_LBUTTONUP}),
+                              {{w, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(10, 14), test::posted},
+                               {w, WM_MOUSEMOVE, MK_LBUTTON, MAKELPARAM(11, 15), test::posted},
+                               {w, WM_LBUTTONUP, 0, MAKELPARAM(11, 15), test::posted}}));
 }
 
 TEST_F(UserTest, SetFocusSendsKillFocusToTheOldAndSetFocusToTheNew) {
@@ -101,16 +102,11 @@ TEST_F(UserTest, SetFocusSendsKillFocusToTheOldAndSetFocusToTheNew) {
     EXPECT_EQ(SetFocus(a), nullptr);
     g_log.clear();
     EXPECT_EQ(SetFocus(b), a);
-    ASSERT_EQ(g_log.size(), 2u);
-    EXPECT_EQ(g_log[0].hwnd, a);
-    EXPECT_EQ(g_log[0].message, (UINT)WM_KILLFOCUS);
-    EXPECT_EQ((HWND)g_log[0].wParam, b);
-    EXPECT_EQ(g_log[1].hwnd, b);
-    EXPECT_EQ(g_log[1].message, (UINT)WM_SETFOCUS);
-    EXPECT_EQ((HWND)g_log[1].wParam, a);
+    EXPECT_TRUE(test::matches(g_log.of(), {{a, WM_KILLFOCUS, (WPARAM)b, 0, test::sent},
+                                           {b, WM_SETFOCUS, (WPARAM)a, 0, test::sent}}));
     g_log.clear();
     EXPECT_EQ(SetFocus(b), b); // already there: no messages
-    EXPECT_TRUE(g_log.empty());
+    EXPECT_TRUE(test::matches(g_log.of(), {}));
     EXPECT_EQ(GetFocus(), b);
 }
 
@@ -137,17 +133,15 @@ TEST_F(UserTest, KeysGoToTheFocusWindowEvenHiddenWithTheirCharacter) {
     plat::queue_key(VK_OEM_PERIOD, u'.', false, false);
     plat::queue_key(VK_LEFT, 0, false, false);
     pump();
-    std::vector<std::pair<UINT, WPARAM>> got;
-    for (const logged &l : g_log) {
-        EXPECT_EQ(l.hwnd, a);
-        if (l.message == WM_KEYDOWN || l.message == WM_CHAR || l.message == WM_KEYUP)
-            got.push_back({l.message, l.wParam});
-    }
-    EXPECT_EQ(got, (std::vector<std::pair<UINT, WPARAM>>{{WM_KEYDOWN, VK_OEM_PERIOD},
-                                                         {WM_CHAR, u'.'},
-                                                         {WM_KEYUP, VK_OEM_PERIOD},
-                                                         {WM_KEYDOWN, VK_LEFT},
-                                                         {WM_KEYUP, VK_LEFT}}));
+    for (const test::message &m : g_log.of())
+        EXPECT_EQ(m.hwnd, a);
+    const unsigned queued = test::posted | test::any_lparam;
+    EXPECT_TRUE(test::matches(g_log.of({WM_KEYDOWN, WM_CHAR, WM_KEYUP}),
+                              {{a, WM_KEYDOWN, VK_OEM_PERIOD, 0, queued},
+                               {a, WM_CHAR, u'.', 0, queued},
+                               {a, WM_KEYUP, VK_OEM_PERIOD, 0, queued},
+                               {a, WM_KEYDOWN, VK_LEFT, 0, queued},
+                               {a, WM_KEYUP, VK_LEFT, 0, queued}}));
 }
 
 SHORT g_ctrl_at_keydown = 0;

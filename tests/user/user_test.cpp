@@ -5,12 +5,11 @@
 
 namespace {
 
-std::vector<UINT> messages_of(const std::vector<MSG> &taken) {
-    std::vector<UINT> out;
-    for (const MSG &m : taken)
-        out.push_back(m.message);
-    return out;
-}
+using test::any_lparam;
+using test::any_params;
+using test::matches;
+using test::posted;
+using test::sent;
 
 TEST_F(UserTest, GetMessageTakesPostedThenInputThenPaintThenTimer) {
     HWND w = make(0, 26, 240, 348);
@@ -20,8 +19,10 @@ TEST_F(UserTest, GetMessageTakesPostedThenInputThenPaintThenTimer) {
     InvalidateRect(w, nullptr, FALSE);
     plat::queue_stylus(WM_LBUTTONDOWN, 5, 40);
     PostMessageW(w, WM_USER, 1, 2);
-    std::vector<MSG> taken = pump();
-    EXPECT_EQ(messages_of(taken), (std::vector<UINT>{WM_USER, WM_LBUTTONDOWN, WM_PAINT, WM_TIMER}));
+    EXPECT_TRUE(matches(test::taken(pump()), {{w, WM_USER, 1, 2},
+                                              {w, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(5, 14)},
+                                              {w, WM_PAINT},
+                                              {w, WM_TIMER, 5, 0}}));
 }
 
 TEST_F(UserTest, PostQuitMessageEndsGetMessageWithItsCode) {
@@ -223,10 +224,15 @@ TEST_F(UserTest, DestroyWindowSendsWmDestroyToTheWindowThenItsChildren) {
     SetCapture(child);
     g_log.clear();
     EXPECT_TRUE(DestroyWindow(parent));
-    std::vector<HWND> order;
-    for (const logged &l : of(WM_DESTROY))
-        order.push_back(l.hwnd);
-    EXPECT_EQ(order, (std::vector<HWND>{parent, sibling, child, grandchild}));
+    g_log.name(parent, "parent");
+    g_log.name(child, "child");
+    g_log.name(grandchild, "grandchild");
+    g_log.name(sibling, "sibling");
+    EXPECT_TRUE(matches(of(WM_DESTROY), {{parent, WM_DESTROY, 0, 0, sent},
+                                         {sibling, WM_DESTROY, 0, 0, sent},
+                                         {child, WM_DESTROY, 0, 0, sent},
+                                         {grandchild, WM_DESTROY, 0, 0, sent}},
+                        &g_log));
     for (HWND h : {parent, child, grandchild, sibling})
         EXPECT_FALSE(IsWindow(h));
     EXPECT_EQ(GetFocus(), nullptr);
@@ -304,11 +310,10 @@ TEST_F(UserTest, DefaultWindowPlacementIsTheWorkArea) {
 TEST_F(UserTest, CreateWindowSendsCreateThenSizeThenMove) {
     g_log.clear();
     HWND w = make(3, 4, 50, 60);
-    ASSERT_GE(g_log.size(), 3u);
-    EXPECT_EQ(g_log[0].message, (UINT)WM_CREATE);
-    EXPECT_EQ(g_log[1].message, (UINT)WM_SIZE);
-    EXPECT_EQ(g_log[1].lParam, MAKELPARAM(50, 60));
-    EXPECT_EQ(g_log[2].message, (UINT)WM_MOVE);
+    EXPECT_TRUE(matches(g_log.of({WM_CREATE, WM_SIZE, WM_MOVE}),
+                        {{w, WM_CREATE, 0, 0, sent | any_lparam},
+                         {w, WM_SIZE, SIZE_RESTORED, MAKELPARAM(50, 60), sent},
+                         {w, WM_MOVE, 0, MAKELPARAM(3, 4), sent}}));
     EXPECT_TRUE(IsWindowVisible(w));
 }
 
