@@ -18,13 +18,13 @@ constexpr int kNone = -1;
 std::string CategoryRowText(int nOrient, int r, const char *colour, int nCategory)
 {
     return nOrient == 0
-               ? TextLine(50, 44 + 42 * r, 200, 86 + 42 * r, colour, 25, kCategoryNames[nCategory])
-               : TextLine(50, 40 + 35 * r, 200, 75 + 35 * r, colour, 25, kCategoryNames[nCategory]);
+               ? TextLine(50, 44 + 42 * r, 200, 86 + 42 * r, colour, 25, test::category_names()[nCategory])
+               : TextLine(50, 40 + 35 * r, 200, 75 + 35 * r, colour, 25, test::category_names()[nCategory]);
 }
 
 std::string UnitRowText(int nOrient, int b, const char *colour, int nCategory, int nUnit)
 {
-    const std::string &name = kUnitNames[nCategory][nUnit];
+    const std::string &name = test::unit_names()[nCategory][nUnit];
     return nOrient == 0 ? TextLine(100, 94 + 42 * b, 220, 136 + 42 * b, colour, 25, name)
                         : TextLine(225, 40 + 35 * b, 380, 75 + 35 * b, colour, 25, name);
 }

@@ -40,7 +40,7 @@ struct CategoryCase
 
 void PrintTo(const CategoryCase &c, std::ostream *os)
 {
-    *os << kCategoryNames[c.nCategory] << (c.nOrient ? " landscape" : " portrait");
+    *os << test::category_names()[c.nCategory] << (c.nOrient ? " landscape" : " portrait");
 }
 
 class MainText : public ::testing::TestWithParam<CategoryCase>
@@ -54,7 +54,7 @@ TEST_P(MainText, ResultRowsAndTitles)
 {
     const CategoryCase &c = GetParam();
     const ResultGeometry &g = kResults[c.nOrient];
-    const std::vector<std::string> &units = kUnitNames[c.nCategory];
+    const std::vector<std::string> &units = test::unit_names()[c.nCategory];
     ReplayRun r = RunAndExit(std::string(RotateLine(c.nOrient)) + "start\n" +
                              ChooseCategoryIn(c.nOrient, c.nCategory) + "type 1\ndump\n");
     ASSERT_EQ(r.status, 0) << r.Text();
@@ -92,7 +92,7 @@ TEST_P(MainText, ResultRowsAndTitles)
     if (c.nOrient == 0)
     {
         EXPECT_EQ(lines[next++],
-                  TextLine(45, 6, 200, 41, "#ffffff", 25, kCategoryNames[c.nCategory]));
+                  TextLine(45, 6, 200, 41, "#ffffff", 25, test::category_names()[c.nCategory]));
     }
     const Box &t = kUnitTitle[c.nOrient];
     EXPECT_EQ(lines[next], TextLine(t.left, t.top, t.right, t.bottom, "#ffffff", 23, units[0]));
@@ -103,7 +103,7 @@ const CategoryCase kCategoryCases[] = {{0, 0}, {0, 1}, {0, 2}, {0, 3}, {0, 4},
 
 INSTANTIATE_TEST_SUITE_P(Categories, MainText, ::testing::ValuesIn(kCategoryCases),
                          [](const auto &info) {
-                             return kCategoryNames[info.param.nCategory] +
+                             return test::category_names()[info.param.nCategory] +
                                     (info.param.nOrient ? "Landscape" : "Portrait");
                          });
 

@@ -184,7 +184,7 @@ TEST_P(UnitListDrag, ThumbFollowsNamesJumpByRows)
     std::vector<std::string> names = DropdownLines(r.LastDump());
     ASSERT_EQ(names.size(), 5u) << r.Text();
     EXPECT_EQ(names[0],
-              TextLine(100, 94, 220, 136, "#000000", 25, kUnitNames[kLength][c.nFirstUnit]));
+              TextLine(100, 94, 220, 136, "#000000", 25, test::unit_names()[kLength][c.nFirstUnit]));
 }
 
 const DragCase kDrags[] = {{20, 106, 0}, {41, 119, 0}, {42, 120, 1}, {50, 125, 1}, {125, 172, 2}};

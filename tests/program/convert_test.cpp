@@ -1,6 +1,7 @@
 // The catalogue as loaded at start and the conversion of typed values, through the running
-// program: the entry text is set on the real edit control, whose change notification makes
-// the program recompute.
+// program: the shared tables by taps and pastes, and the edge cases by setting the text on
+// the real edit control, whose change notification makes the program recompute.
+#include "behaviours.h"
 #include "core/catalogue.h"
 #include "core/convert.h"
 #include "device_session.h"
@@ -9,23 +10,9 @@
 
 #include <gtest/gtest.h>
 
-#include <map>
 
 namespace
 {
-
-const std::u16string kCountryKey = u"HKEY_LOCAL_MACHINE\\System\\State\\Dastrel\\Phone";
-
-// Starts the program with IMEICountry set to the value, or absent when negative.
-void StartWithCountry(DeviceSession &session, long long nCountry)
-{
-    SessionOptions options;
-    if (nCountry >= 0)
-    {
-        options.registry.push_back({kCountryKey, u"IMEICountry", (uint32_t)nCountry});
-    }
-    session.Start(options);
-}
 
 // Selects a category and source unit the way the list taps leave them and types the text.
 void Convert(DeviceSession &session, int nCategory, int nSource, const std::u16string &text)
@@ -45,112 +32,57 @@ std::string Value(int nCategory, int nUnit)
     return Utf8(g_aUnit[nCategory][nUnit].szValue);
 }
 
-struct ConvertCase
+class Conversion : public ::testing::TestWithParam<test::conversion_case>
 {
-    const char *name;
-    int nCategory;
-    int nSource;
-    std::u16string text;
-    std::map<int, std::string> expected; // slot -> result text
 };
 
-const ConvertCase kConvertCases[] = {
-    {"1 km",
-     CAT_LENGTH,
-     3,
-     u"1",
-     {{0, "1000000"},
-      {1, "100000"},
-      {2, "1000"},
-      {3, "1"},
-      {4, "39370.08"},
-      {5, "3280.84"},
-      {6, "1093.61"},
-      {7, "0.62"}}},
-    {"1 mm",
-     CAT_LENGTH,
-     0,
-     u"1",
-     {{1, "0.1"}, {2, "0.001"}, {3, "0.000001"}, {4, "0.039370079"}, {7, "0.000000621"}}},
-    {"0.1 in shows 0.1 in its own row", CAT_LENGTH, 4, u"0.1", {{4, "0.1"}}},
-    {"1 mg in tons", CAT_WEIGHT, 0, u"1", {{3, "0.000000001"}}},
-    {"1 kg", CAT_WEIGHT, 2, u"1", {{0, "1000000"}, {4, "2.2"}, {5, "15432"}, {6, "35.27"}}},
-    {"1 hectare", CAT_AREA, 5, u"1", {{0, "10000"}, {1, "100"}, {4, "2.47"}}},
-    {"1 gallon in litres", CAT_VOLUME, 7, u"1", {{1, "3.79"}, {3, "0.003785298"}}},
-    {"1 m3", CAT_VOLUME, 3, u"1", {{0, "1000000"}, {4, "61027"}, {8, "1000000"}}},
-    {"100 C", CAT_TEMPERATURE, 0, u"100", {{0, "100"}, {1, "212"}, {2, "373.15"}}},
-    {"0 K", CAT_TEMPERATURE, 2, u"0", {{0, "-273.15"}, {1, "-459.67"}, {2, "0"}}},
-    {"-40 C", CAT_TEMPERATURE, 0, u"-40", {{1, "-40"}, {2, "233.15"}}},
-    {"212 F", CAT_TEMPERATURE, 1, u"212", {{0, "100"}, {1, "212"}, {2, "373.15"}}},
-    {"lone minus is 0 C", CAT_TEMPERATURE, 0, u"-", {{0, "0"}, {1, "32"}, {2, "273.15"}}},
-    {"lone point is 0", CAT_LENGTH, 3, u".", {{0, "0"}, {7, "0"}}},
-    {"minus and point is 0", CAT_TEMPERATURE, 2, u"-.", {{2, "0"}, {0, "-273.15"}}},
-    {"numeric prefix counts", CAT_LENGTH, 3, u"2x", {{2, "2000"}}},
-    {"negative length takes nine decimals", CAT_LENGTH, 3, u"-1", {{2, "-1000"}}},
-};
-
-TEST(Conversion, Table)
+TEST_P(Conversion, ShowsTheResults)
 {
+    const test::conversion_case &c = GetParam();
     DeviceSession session;
-    StartWithCountry(session, -1);
-    for (const ConvertCase &c : kConvertCases)
-    {
-        Convert(session, c.nCategory, c.nSource, c.text);
-        for (const auto &slot : c.expected)
-        {
-            EXPECT_EQ(Value(c.nCategory, slot.first), slot.second)
-                << c.name << ", unit " << Utf8(g_aUnit[c.nCategory][slot.first].szName);
-        }
-    }
+    session.Start();
+    session.Run(test::input_of(c));
+    ASSERT_EQ(g_state.nCategory, c.category);
+    ASSERT_EQ(g_state.nSourceUnit, c.source);
+    ExpectShown(session, c.values);
 }
 
-// The regional factors apply exactly when IMEICountry reads 31.
-struct RegionCase
-{
-    long long nCountry;
-    double dTon;
-    double dGallon;
-};
+INSTANTIATE_TEST_SUITE_P(Cases, Conversion, ::testing::ValuesIn(test::kConversionCases),
+                         test::row_name<::testing::TestParamInfo<test::conversion_case>>);
 
-const RegionCase kRegionCases[] = {
-    {-1, 0.001, 264.18},
-    {30, 0.001, 264.18},
-    {31, 0.0009842065276, 219.97},
-    {32, 0.001, 264.18},
-};
-
-void PrintTo(const RegionCase &c, std::ostream *os)
-{
-    *os << "IMEICountry " << c.nCountry;
-}
-
-class Region : public ::testing::TestWithParam<RegionCase>
+class Region : public ::testing::TestWithParam<test::region_case>
 {
 };
 
+// The factors themselves, and the results they give for 1 kg and 1 m³.
 TEST_P(Region, SelectsTonAndGallonFactors)
 {
-    const RegionCase &c = GetParam();
+    const test::region_case &c = GetParam();
     DeviceSession session;
-    StartWithCountry(session, c.nCountry);
-    EXPECT_EQ(g_aUnit[CAT_WEIGHT][3].dFactor, c.dTon);
-    EXPECT_EQ(g_aUnit[CAT_VOLUME][7].dFactor, c.dGallon);
+    session.Start(OptionsBefore(c.before));
+    session.Run(c.after);
+    EXPECT_EQ(g_aUnit[CAT_WEIGHT][3].dFactor, c.ton_factor);
+    EXPECT_EQ(g_aUnit[CAT_VOLUME][7].dFactor, c.gallon_factor);
     EXPECT_EQ(Utf8(g_aUnit[CAT_WEIGHT][3].szName), "ton");
     EXPECT_EQ(Utf8(g_aUnit[CAT_VOLUME][7].szName), "gallon");
+    std::vector<std::string> shown;
+    session.Run(test::region_input(),
+                [&]
+                {
+                    std::string value;
+                    session.ShownValue(g_state.nCategory == CAT_WEIGHT ? "ton" : "gallon", &value);
+                    shown.push_back(value);
+                });
+    EXPECT_EQ(shown, (std::vector<std::string>{c.ton, c.gallon}));
 }
 
-INSTANTIATE_TEST_SUITE_P(Country, Region, ::testing::ValuesIn(kRegionCases),
-                         [](const ::testing::TestParamInfo<RegionCase> &info)
-                         {
-                             return info.param.nCountry < 0
-                                        ? std::string("Missing")
-                                        : "Value" + std::to_string(info.param.nCountry);
-                         });
+INSTANTIATE_TEST_SUITE_P(Country, Region, ::testing::ValuesIn(test::kRegionCases),
+                         test::row_name<::testing::TestParamInfo<test::region_case>>);
 
 TEST(Catalogue, LoadedNamesCountsAndEmptyResults)
 {
     DeviceSession session;
-    StartWithCountry(session, -1);
+    session.Start();
 
     const char *kCategories[] = {"Length", "Weight", "Area", "Volume", "Temperature"};
     for (int c = 0; c < CATEGORY_COUNT; c++)
@@ -182,7 +114,7 @@ TEST(Catalogue, LoadedNamesCountsAndEmptyResults)
 TEST(Conversion, EmptyEntryClearsOnlyTheSelectedCategory)
 {
     DeviceSession session;
-    StartWithCountry(session, -1);
+    session.Start();
     Convert(session, CAT_LENGTH, 3, u"1");
     Convert(session, CAT_TEMPERATURE, 0, u"100");
     Convert(session, CAT_TEMPERATURE, 0, u"");
@@ -211,7 +143,7 @@ TEST(Conversion, EmptyEntryClearsOnlyTheSelectedCategory)
 TEST(Conversion, HugeValuesStayInsideTheirSlots)
 {
     DeviceSession session;
-    StartWithCountry(session, -1);
+    session.Start();
     const std::u16string kTexts[] = {u"1e300", u"-1e300", u"1e308", u"9e307"};
     for (const std::u16string &text : kTexts)
     {

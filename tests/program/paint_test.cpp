@@ -2,7 +2,6 @@
 // colours and lines at the places the layout gives; the shrink-to-fit lower bound.
 #include "core/catalogue.h"
 #include "device_session.h"
-#include "program_steps.h"
 #include "render/paint.h"
 #include "state/handles.h"
 #include "state/state.h"
@@ -185,16 +184,16 @@ TEST(Paint, PressedCategoryRowBeyondTheList)
 {
     DeviceSession session;
     session.Start();
-    session.Tap(120, 26);
-    session.Down(120, 233); // row 4 pressed
+    session.Tap(120, 52);
+    session.Down(120, 259); // row 4 pressed
     ASSERT_EQ(g_state.nPressedRow, 4);
     session.Rotate(90);
-    session.Move(300, 150);
-    session.Move(300, 100); // scroll by a row, away from every row
+    session.Move(300, 176);
+    session.Move(300, 126); // scroll by a row, away from every row
     ASSERT_EQ(g_state.nCategoryScroll, 35);
     ASSERT_EQ(g_state.nPressedRow, 4);
     EXPECT_EQ(PaintLeftovers(session, 2), 0);
-    session.Up(300, 100);
+    session.Up(300, 126);
 }
 
 } // namespace

@@ -2,8 +2,8 @@
 // taps, row taps with the 9-pixel tolerance, the overlap strips, the temperature rows and
 // the landscape category offset.
 #include "core/catalogue.h"
+#include "taps.h"
 #include "device_session.h"
-#include "program_steps.h"
 #include "state/handles.h"
 #include "state/state.h"
 
@@ -46,101 +46,101 @@ struct PointerCase
     Expect expect;
 };
 
-// Portrait: category button (120, 26), unit button (190, 76), category rows centred at
-// y 65 + 42i, unit rows at x 161, y 115 + 42i.
-// Landscape: category button (47, 23), unit button (340, 23), category rows at x 100,
-// y 57 + 35i, unit rows at x 304, y 57 + 35i.
+// Screen points. Portrait: category button (120, 52), unit button (190, 102), category
+// rows centred at y 91 + 42i, unit rows at x 161, y 141 + 42i.
+// Landscape: category button (47, 49), unit button (340, 49), category rows at x 100,
+// y 83 + 35i, unit rows at x 304, y 83 + 35i.
 const PointerCase kCases[] = {
-    {"category button opens", 0, {{TAP, 120, 26}}, {1, 0, 0, 0, 0}},
-    {"category button closes", 0, {{TAP, 120, 26}, {TAP, 120, 26}}, {0, 0, 0, 0, 1}},
-    {"unit button opens", 0, {{TAP, 190, 76}}, {0, 1, 0, 0, 1}},
-    {"unit button closes", 0, {{TAP, 190, 76}, {TAP, 190, 76}}, {0, 0, 0, 0, 1}},
-    {"category row selects", 0, {{TAP, 120, 26}, {TAP, 120, 149}}, {0, 0, 2, 0, 1}},
+    {"category button opens", 0, {{TAP, 120, 52}}, {1, 0, 0, 0, 0}},
+    {"category button closes", 0, {{TAP, 120, 52}, {TAP, 120, 52}}, {0, 0, 0, 0, 1}},
+    {"unit button opens", 0, {{TAP, 190, 102}}, {0, 1, 0, 0, 1}},
+    {"unit button closes", 0, {{TAP, 190, 102}, {TAP, 190, 102}}, {0, 0, 0, 0, 1}},
+    {"category row selects", 0, {{TAP, 120, 52}, {TAP, 120, 175}}, {0, 0, 2, 0, 1}},
     {"unit button under the open category list is row 0",
      0,
-     {{TAP, 120, 26}, {TAP, 120, 149}, {TAP, 120, 26}, {TAP, 190, 76}},
+     {{TAP, 120, 52}, {TAP, 120, 175}, {TAP, 120, 52}, {TAP, 190, 102}},
      {0, 0, 0, 0, 1}},
     {"travel of 10 pixels down selects nothing",
      0,
-     {{TAP, 120, 26}, {DOWN, 120, 140}, {UP, 120, 150}},
+     {{TAP, 120, 52}, {DOWN, 120, 166}, {UP, 120, 176}},
      {1, 0, 0, 0, 0}},
     {"travel of 10 pixels up selects nothing",
      0,
-     {{TAP, 120, 26}, {DOWN, 120, 160}, {UP, 120, 150}},
+     {{TAP, 120, 52}, {DOWN, 120, 186}, {UP, 120, 176}},
      {1, 0, 0, 0, 0}},
     {"travel of 9 pixels down is a tap",
      0,
-     {{TAP, 120, 26}, {DOWN, 120, 140}, {UP, 120, 149}},
+     {{TAP, 120, 52}, {DOWN, 120, 166}, {UP, 120, 175}},
      {0, 0, 2, 0, 1}},
     {"travel of 9 pixels up is a tap",
      0,
-     {{TAP, 120, 26}, {DOWN, 120, 160}, {UP, 120, 151}},
+     {{TAP, 120, 52}, {DOWN, 120, 186}, {UP, 120, 177}},
      {0, 0, 2, 0, 1}},
     {"any horizontal travel is a tap",
      0,
-     {{TAP, 120, 26}, {DOWN, 10, 149}, {UP, 230, 149}},
+     {{TAP, 120, 52}, {DOWN, 10, 175}, {UP, 230, 175}},
      {0, 0, 2, 0, 1}},
     {"pointer-up below the rows keeps the list open",
      0,
-     {{TAP, 120, 26}, {TAP, 120, 300}},
+     {{TAP, 120, 52}, {TAP, 120, 326}},
      {1, 0, 0, 0, 0}},
-    {"unit row selects the source unit", 0, {{TAP, 190, 76}, {TAP, 161, 241}}, {0, 0, 0, 3, 1}},
+    {"unit row selects the source unit", 0, {{TAP, 190, 102}, {TAP, 161, 267}}, {0, 0, 0, 3, 1}},
     {"unit row travel of 10 pixels selects nothing",
      0,
-     {{TAP, 190, 76}, {DOWN, 161, 231}, {UP, 161, 241}},
+     {{TAP, 190, 102}, {DOWN, 161, 257}, {UP, 161, 267}},
      {0, 1, 0, 0, 1}},
     {"temperature unit row 2 selects",
      0,
-     {{TAP, 120, 26}, {TAP, 120, 233}, {TAP, 190, 76}, {TAP, 161, 199}},
+     {{TAP, 120, 52}, {TAP, 120, 259}, {TAP, 190, 102}, {TAP, 161, 225}},
      {0, 0, 4, 2, 1}},
     {"temperature unit rows 3 and 4 take no taps",
      0,
-     {{TAP, 120, 26}, {TAP, 120, 233}, {TAP, 190, 76}, {TAP, 161, 241}, {TAP, 161, 283}},
+     {{TAP, 120, 52}, {TAP, 120, 259}, {TAP, 190, 102}, {TAP, 161, 267}, {TAP, 161, 309}},
      {0, 1, 4, 0, 1}},
     {"category button from the unit list opens the category list",
      0,
-     {{TAP, 190, 76}, {TAP, 120, 26}},
+     {{TAP, 190, 102}, {TAP, 120, 52}},
      {1, 0, 0, 0, 0}},
     {"category strip closes through the button",
      0,
-     {{TAP, 120, 26}, {TAP, 120, 149}, {TAP, 120, 26}, {TAP, 100, 45}},
+     {{TAP, 120, 52}, {TAP, 120, 175}, {TAP, 120, 52}, {TAP, 100, 71}},
      {0, 0, 2, 0, 1}},
     {"unit strip closes through the button",
      0,
-     {{TAP, 190, 76}, {TAP, 161, 241}, {TAP, 190, 76}, {TAP, 190, 95}},
+     {{TAP, 190, 102}, {TAP, 161, 267}, {TAP, 190, 102}, {TAP, 190, 121}},
      {0, 0, 0, 3, 1}},
     {"the pointer-up that opens the list is tested as a tap",
      0,
-     {{TAP, 120, 26}, {TAP, 120, 149}, {TAP, 120, 26}, {TAP, 100, 45}, {TAP, 100, 45}},
+     {{TAP, 120, 52}, {TAP, 120, 175}, {TAP, 120, 52}, {TAP, 100, 71}, {TAP, 100, 71}},
      {0, 0, 0, 0, 1}},
     {"the opening tap is no tap when far from the last press",
      0,
-     {{TAP, 120, 26}, {TAP, 120, 233}, {TAP, 100, 45}},
+     {{TAP, 120, 52}, {TAP, 120, 259}, {TAP, 100, 71}},
      {1, 0, 4, 0, 0}},
-    {"landscape category button opens", 1, {{TAP, 47, 23}}, {1, 0, 0, 0, 1}},
+    {"landscape category button opens", 1, {{TAP, 47, 49}}, {1, 0, 0, 0, 1}},
     {"landscape unit button from the category list",
      1,
-     {{TAP, 47, 23}, {TAP, 340, 23}},
+     {{TAP, 47, 49}, {TAP, 340, 49}},
      {0, 1, 0, 0, 1}},
-    {"landscape category row selects", 1, {{TAP, 47, 23}, {TAP, 100, 127}}, {0, 0, 2, 0, 1}},
-    {"landscape unit row selects", 1, {{TAP, 340, 23}, {TAP, 304, 92}}, {0, 0, 0, 1, 1}},
+    {"landscape category row selects", 1, {{TAP, 47, 49}, {TAP, 100, 153}}, {0, 0, 2, 0, 1}},
+    {"landscape unit row selects", 1, {{TAP, 340, 49}, {TAP, 304, 118}}, {0, 0, 0, 1, 1}},
     {"landscape temperature unit row 3 takes no tap",
      1,
-     {{TAP, 47, 23},
-      {DOWN, 300, 150},
-      {MOVE, 300, 100},
-      {UP, 300, 100},
-      {TAP, 100, 162},
-      {TAP, 340, 23},
-      {TAP, 304, 162}},
+     {{TAP, 47, 49},
+      {DOWN, 300, 176},
+      {MOVE, 300, 126},
+      {UP, 300, 126},
+      {TAP, 100, 188},
+      {TAP, 340, 49},
+      {TAP, 304, 188}},
      {0, 1, 4, 0, 1}},
     {"landscape category strip",
      1,
-     {{TAP, 47, 23}, {TAP, 100, 127}, {TAP, 47, 23}, {TAP, 50, 41}},
+     {{TAP, 47, 49}, {TAP, 100, 153}, {TAP, 47, 49}, {TAP, 50, 67}},
      {0, 0, 2, 0, 1}},
     {"landscape unit strip",
      1,
-     {{TAP, 340, 23}, {TAP, 304, 92}, {TAP, 340, 23}, {TAP, 300, 41}},
+     {{TAP, 340, 49}, {TAP, 304, 118}, {TAP, 340, 49}, {TAP, 300, 67}},
      {0, 0, 0, 1, 1}},
 };
 
@@ -243,12 +243,12 @@ TEST(Dropdowns, LandscapeCategoryOffset)
     for (const OffsetCase &c : kOffsetCases)
     {
         ResetScreen(session);
-        session.Tap(47, 23);
+        session.Tap(47, 49);
         // Away from every row, so the lift is no tap.
-        session.Drag(300, 150, 300, 150 - c.nDrag, 3);
+        session.Drag(300, 176, 300, 176 - c.nDrag, 3);
         EXPECT_EQ(g_state.nCategoryScroll, c.nOffset) << c.nDrag;
         EXPECT_EQ(g_state.bCategoryListOpen, 1) << c.nDrag;
-        session.Tap(100, 57);
+        session.Tap(100, 83);
         EXPECT_EQ(g_state.nCategory, c.nCategoryOfRow0) << c.nDrag;
         EXPECT_EQ(g_state.bCategoryListOpen, 0) << c.nDrag;
     }
@@ -258,8 +258,8 @@ TEST(Dropdowns, PortraitCategoryListNeverScrolls)
 {
     DeviceSession session;
     session.Start();
-    session.Tap(120, 26);
-    session.Drag(120, 250, 120, 60, 4);
+    session.Tap(120, 52);
+    session.Drag(120, 276, 120, 86, 4);
     EXPECT_EQ(g_state.nCategoryScroll, 0);
 }
 
@@ -267,14 +267,14 @@ TEST(Dropdowns, PressedRowFollowsTheFinger)
 {
     DeviceSession session;
     session.Start();
-    session.Tap(190, 76);
-    session.Down(161, 157);
+    session.Tap(190, 102);
+    session.Down(161, 183);
     EXPECT_EQ(g_state.nPressedRow, 1);
-    session.Move(161, 199);
+    session.Move(161, 225);
     EXPECT_EQ(g_state.nPressedRow, 2);
-    session.Move(30, 199); // left of the rows: the row stays pressed
+    session.Move(30, 225); // left of the rows: the row stays pressed
     EXPECT_EQ(g_state.nPressedRow, 2);
-    session.Up(30, 199);
+    session.Up(30, 225);
     EXPECT_EQ(g_state.nPressedRow, NO_ROW);
     EXPECT_EQ(g_state.bUnitListOpen, 1);
 }
@@ -285,13 +285,13 @@ TEST(Dropdowns, CategoryChoiceResetsEntryOnlyWhenItChanges)
 {
     DeviceSession session;
     session.Start();
-    session.Tap(190, 76);
-    session.Tap(161, 157); // unit 1, "cm"
+    session.Tap(190, 102);
+    session.Tap(161, 183); // unit 1, "cm"
     session.Type("5");
-    SelectCategory(session, CAT_LENGTH);
+    session.Run(test::choose_category(test::length));
     EXPECT_EQ(session.EntryText(), "5");
     EXPECT_EQ(g_state.nSourceUnit, 1);
-    SelectCategory(session, CAT_AREA);
+    session.Run(test::choose_category(test::area));
     EXPECT_EQ(session.EntryText(), "");
     EXPECT_EQ(g_state.nSourceUnit, 0);
     EXPECT_EQ(g_state.nLastCategory, CAT_AREA);
@@ -307,7 +307,7 @@ TEST(Dropdowns, CaptureIsReleasedAtEveryLift)
 {
     DeviceSession session;
     session.Start();
-    const POINT kLifts[] = {{120, 200}, {120, 26}, {120, 330}, {60, 360}};
+    const POINT kLifts[] = {{120, 226}, {120, 52}, {120, 356}, {60, 386}};
     for (POINT pt : kLifts)
     {
         session.Do(
@@ -318,11 +318,11 @@ TEST(Dropdowns, CaptureIsReleasedAtEveryLift)
                 ShowWindow(g_hWndEdit, SW_SHOW);
                 SetWindowTextW(g_hWndEdit, u"7");
             });
-        session.Down(60, 200);
+        session.Down(60, 226);
         session.Up(pt.x, pt.y);
         session.Do([] { EXPECT_EQ(GetCapture(), nullptr); });
         // The left soft key, on the menu bar at the bottom of the screen.
-        session.ScreenTap(30, 390);
+        session.Tap(30, 390);
         EXPECT_EQ(session.EntryText(), "") << pt.x << "," << pt.y;
     }
 }

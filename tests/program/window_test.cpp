@@ -1,15 +1,17 @@
 // The main window: start-up, single instance, the menu bar, the message table, rotation
 // and the tear-down order.
 #include "app/app.h"
+#include "behaviours.h"
 #include "core/catalogue.h"
 #include "device_session.h"
 #include "entry/entry_field.h"
-#include "program_steps.h"
+#include "haptics/vibe.h"
 #include "render/images.h"
 #include "render/paint.h"
 #include "state/handles.h"
 #include "state/state.h"
 
+#include "device/host.h"
 #include "user/hooks.h"
 
 #include <gtest/gtest.h>
@@ -70,62 +72,39 @@ TEST(Window, ExitTearsDownInOrderAndReturnsZero)
     EXPECT_EQ(g_pImgFactory, nullptr);
 }
 
-// Another running copy is recognised by class and title together.
-struct InstanceCase
-{
-    const char *name;
-    std::u16string cls;
-    std::u16string title;
-    bool bOther;
-};
-
-const InstanceCase kInstanceCases[] = {
-    {"same class and title", u"TAVORIN", u"Tavorin", true},
-    {"same title only", u"NOTEPAD", u"Tavorin", false},
-    {"same class only", u"TAVORIN", u"Notes", false},
-};
-
-void PrintTo(const InstanceCase &c, std::ostream *os)
-{
-    *os << c.name;
-}
-
-class SingleInstance : public ::testing::TestWithParam<InstanceCase>
+class SingleInstance : public ::testing::TestWithParam<test::instance_case>
 {
 };
 
 TEST_P(SingleInstance, BringsTheOtherCopyForward)
 {
-    const InstanceCase &c = GetParam();
+    const test::instance_case &c = GetParam();
     bool bForeground = false;
     DeviceSession session;
     SessionOptions options;
     options.before_program = [&]
-    { plat::create_foreign_window(c.cls, c.title, [&] { bForeground = true; }); };
-    session.Start(options);
-    if (c.bOther)
     {
-        EXPECT_TRUE(session.Exited());
+        plat::create_foreign_window(Utf16(c.class_name), Utf16(c.title),
+                                    [&] { bForeground = true; });
+    };
+    session.Start(options);
+    EXPECT_EQ(session.Exited(), c.counts);
+    EXPECT_EQ(bForeground, c.counts);
+    if (c.counts)
+    {
         EXPECT_EQ(session.ExitCode(), 0);
-        EXPECT_TRUE(bForeground);
         EXPECT_EQ(g_hWndMain, nullptr);
+        EXPECT_EQ(g_bVibeReady, 0);
     }
     else
     {
-        EXPECT_FALSE(session.Exited());
-        EXPECT_FALSE(bForeground);
         EXPECT_NE(g_hWndMain, nullptr);
         EXPECT_EQ(session.Exit(), 0);
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Decoys, SingleInstance, ::testing::ValuesIn(kInstanceCases),
-                         [](const ::testing::TestParamInfo<InstanceCase> &info)
-                         {
-                             return std::string(info.index == 0   ? "ClassAndTitle"
-                                                : info.index == 1 ? "TitleOnly"
-                                                                  : "ClassOnly");
-                         });
+INSTANTIATE_TEST_SUITE_P(Decoys, SingleInstance, ::testing::ValuesIn(test::kInstanceCases),
+                         test::row_name<::testing::TestParamInfo<test::instance_case>>);
 
 TEST(Window, ClearSoftKeyEmptiesEntryAndResults)
 {
@@ -180,46 +159,87 @@ TEST(Window, MessageTable)
         });
 }
 
-struct RotationCase
+RECT WindowRect(HWND hwnd)
 {
-    int nDegrees;
-    int nOrient;
-    int nRotation;
-    RECT rcEdit; // relative to the main window's client area
+    RECT rc = {};
+    GetWindowRect(hwnd, &rc);
+    return rc;
+}
+
+void ExpectRect(const RECT &rc, const test::rect &expected, const char *what)
+{
+    EXPECT_EQ(rc.left, expected.left) << what;
+    EXPECT_EQ(rc.top, expected.top) << what;
+    EXPECT_EQ(rc.right, expected.right) << what;
+    EXPECT_EQ(rc.bottom, expected.bottom) << what;
+}
+
+HWND InputPanel()
+{
+    for (HWND hwnd : plat::top_level_windows())
+    {
+        if (plat::window_class_name(hwnd) == u"InputPanel")
+        {
+            return hwnd;
+        }
+    }
+    return nullptr;
+}
+
+class Rotation : public ::testing::TestWithParam<test::rotation_case>
+{
 };
 
-const RotationCase kRotationCases[] = {
-    {90, 1, 90, {92, 5, 278, 39}},
-    {180, 0, 0, {4, 58, 139, 92}},
-    {270, 1, 90, {92, 5, 278, 39}},
-    {0, 0, 0, {4, 58, 139, 92}},
-};
+// The windows, the screen and the program's layout in the orientation of the row, with
+// the input panel up and then lowered by the menu bar's keyboard button.
+TEST_P(Rotation, WindowsSitWhereTheOrientationPutsThem)
+{
+    const test::rotation_case &c = GetParam();
+    const test::orientation o = test::orientation_of(c);
+    DeviceSession session;
+    SessionOptions options;
+    options.rotation = c.start_degrees;
+    session.Start(options);
+    session.Run(c.after);
+    EXPECT_EQ(g_state.nOrient, o == test::portrait ? 0 : 1);
+    EXPECT_EQ(g_state.nRotation, o == test::portrait ? 0 : 90);
+    EXPECT_EQ(g_layout.nResultTop, test::result_top(o));
+    EXPECT_EQ(g_layout.nListRows, test::visible_rows(o));
+    session.Do(
+        [&]
+        {
+            EXPECT_EQ(plat::screen_width(), c.width);
+            EXPECT_EQ(plat::screen_height(), c.height);
+            EXPECT_EQ(plat::screen_rotation(), c.degrees);
+            ExpectRect(WindowRect(g_hWndMain), c.main, "main window");
+            ExpectRect(WindowRect(g_hWndEdit), c.edit, "entry field");
+            ASSERT_NE(InputPanel(), nullptr);
+            ExpectRect(WindowRect(InputPanel()), c.panel, "input panel");
+            EXPECT_TRUE(IsWindowVisible(InputPanel()));
+            EXPECT_EQ(GetFocus(), g_hWndEdit);
+        });
+    session.Run(test::tap_keyboard_button(o));
+    session.Do(
+        [&]
+        {
+            ExpectRect(WindowRect(g_hWndMain), c.main_lowered, "main window, panel down");
+            ExpectRect(WindowRect(g_hWndEdit), c.edit, "entry field, panel down");
+            EXPECT_FALSE(IsWindowVisible(InputPanel()));
+        });
+}
 
-TEST(Window, RotationRelaysTheScreenOut)
+INSTANTIATE_TEST_SUITE_P(Orientations, Rotation, ::testing::ValuesIn(test::kRotationCases),
+                         test::row_name<::testing::TestParamInfo<test::rotation_case>>);
+
+TEST(Window, RotationPutsTheResultListBackAtItsTop)
 {
     DeviceSession session;
     session.Start();
-    for (const RotationCase &c : kRotationCases)
+    for (int nDegrees : {90, 180, 270, 0})
     {
         session.Do([] { g_state.nResultScroll = 17; });
-        session.Rotate(c.nDegrees);
-        EXPECT_EQ(g_state.nOrient, c.nOrient) << c.nDegrees;
-        EXPECT_EQ(g_state.nRotation, c.nRotation) << c.nDegrees;
-        EXPECT_EQ(g_state.nResultScroll, 0) << c.nDegrees;
-        EXPECT_EQ(g_layout.nResultTop, c.nOrient == 0 ? 99 : 46) << c.nDegrees;
-        EXPECT_EQ(g_layout.nListRows, c.nOrient == 0 ? 5 : 4) << c.nDegrees;
-        session.Do(
-            [&]
-            {
-                RECT rc = {};
-                GetWindowRect(g_hWndEdit, &rc);
-                POINT pt = {0, 0};
-                ClientToScreen(g_hWndMain, &pt);
-                EXPECT_EQ(rc.left - pt.x, c.rcEdit.left) << c.nDegrees;
-                EXPECT_EQ(rc.top - pt.y, c.rcEdit.top) << c.nDegrees;
-                EXPECT_EQ(rc.right - pt.x, c.rcEdit.right) << c.nDegrees;
-                EXPECT_EQ(rc.bottom - pt.y, c.rcEdit.bottom) << c.nDegrees;
-            });
+        session.Rotate(nDegrees);
+        EXPECT_EQ(g_state.nResultScroll, 0) << nDegrees;
     }
 }
 
@@ -228,8 +248,7 @@ TEST(Window, RotationWithCategoryListOpenKeepsTheEntryRule)
 {
     DeviceSession session;
     session.Start();
-    POINT pt = CategoryButtonPoint(0);
-    session.Tap(pt.x, pt.y);
+    session.Run(test::tap_category_button());
     ASSERT_EQ(g_state.bCategoryListOpen, 1);
     session.Do([] { EXPECT_FALSE(IsWindowVisible(g_hWndEdit)); });
     session.Rotate(90);
@@ -237,25 +256,6 @@ TEST(Window, RotationWithCategoryListOpenKeepsTheEntryRule)
     session.Rotate(0);
     session.Do([] { EXPECT_FALSE(IsWindowVisible(g_hWndEdit)); });
     EXPECT_EQ(g_state.bCategoryListOpen, 1);
-}
-
-TEST(Window, StartsInLandscape)
-{
-    DeviceSession session;
-    SessionOptions options;
-    options.rotation = 90;
-    session.Start(options);
-    EXPECT_EQ(g_state.nRotation, 90);
-    EXPECT_EQ(g_layout.nEditX, 92);
-    session.Do(
-        []
-        {
-            RECT rc = {};
-            GetWindowRect(g_hWndMain, &rc);
-            EXPECT_EQ(rc.left, 0);
-            EXPECT_EQ(rc.top, BAR_HEIGHT);
-            EXPECT_EQ(rc.right, 400);
-        });
 }
 
 } // namespace

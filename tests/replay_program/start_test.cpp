@@ -1,11 +1,9 @@
 // Start-up, layout in each orientation, the soft keys, single instance, probe and shot:
 // the real program run by tavorin-replay.
-#include "program_taps.h"
+#include "behaviours.h"
 #include "replay_run.h"
 
 #include <gtest/gtest.h>
-
-#include <ostream>
 
 #include <algorithm>
 #include <cstdio>
@@ -13,59 +11,15 @@
 namespace
 {
 
-struct OrientationCase
+std::string WindowLine(const char *cls, const char *title, const test::rect &rc)
 {
-    const char *name;
-    const char *before; // script lines before `start`
-    const char *after;  // script lines after `start`
-    const char *screen;
-    const char *main;     // main window with the input panel up
-    const char *edit;     // the entry field, a child of the main window
-    const char *panel;    // input panel rectangle, without its visibility
-    const char *keyboard; // tap on the menu bar's input-panel button
-    const char *main_lowered;
-    const char *first_name; // the first result row's unit name
-};
-
-// Parameterised tests print a case by its name.
-void PrintTo(const OrientationCase &c, std::ostream *os)
-{
-    *os << c.name;
+    char buf[160];
+    std::snprintf(buf, sizeof buf, "window \"%s\" \"%s\" %d %d %d %d", cls, title, rc.left, rc.top,
+                  rc.right, rc.bottom);
+    return buf;
 }
 
-const OrientationCase kOrientations[] = {
-    {"Portrait", "", "", "screen 240 400 0", "window \"TAVORIN\" \"Tavorin\" 0 26 240 294 visible",
-     "window \"edit\" \"\" 4 84 139 118 visible focus", "window \"InputPanel\" \"\" 0 294 240 374",
-     kKeyboardButtonPortrait, "window \"TAVORIN\" \"Tavorin\" 0 26 240 374 visible",
-     "text 175 99 235 130 #646464 20 \"mm\""},
-    {"UpsideDown", "rotate 180\n", "", "screen 240 400 180",
-     "window \"TAVORIN\" \"Tavorin\" 0 26 240 294 visible",
-     "window \"edit\" \"\" 4 84 139 118 visible focus", "window \"InputPanel\" \"\" 0 294 240 374",
-     kKeyboardButtonPortrait, "window \"TAVORIN\" \"Tavorin\" 0 26 240 374 visible",
-     "text 175 99 235 130 #646464 20 \"mm\""},
-    {"Landscape", "rotate 90\n", "", "screen 400 240 90",
-     "window \"TAVORIN\" \"Tavorin\" 0 26 400 134 visible",
-     "window \"edit\" \"\" 92 31 278 65 visible focus", "window \"InputPanel\" \"\" 0 134 400 214",
-     kKeyboardButtonLandscape, "window \"TAVORIN\" \"Tavorin\" 0 26 400 214 visible",
-     "text 300 46 390 74 #646464 20 \"mm\""},
-    {"Landscape270", "rotate 270\n", "", "screen 400 240 270",
-     "window \"TAVORIN\" \"Tavorin\" 0 26 400 134 visible",
-     "window \"edit\" \"\" 92 31 278 65 visible focus", "window \"InputPanel\" \"\" 0 134 400 214",
-     kKeyboardButtonLandscape, "window \"TAVORIN\" \"Tavorin\" 0 26 400 214 visible",
-     "text 300 46 390 74 #646464 20 \"mm\""},
-    {"TurnedAfterStart", "", "rotate 90\n", "screen 400 240 90",
-     "window \"TAVORIN\" \"Tavorin\" 0 26 400 134 visible",
-     "window \"edit\" \"\" 92 31 278 65 visible focus", "window \"InputPanel\" \"\" 0 134 400 214",
-     kKeyboardButtonLandscape, "window \"TAVORIN\" \"Tavorin\" 0 26 400 214 visible",
-     "text 300 46 390 74 #646464 20 \"mm\""},
-    {"TurnedAndBack", "", "rotate 90\nrotate 0\n", "screen 240 400 0",
-     "window \"TAVORIN\" \"Tavorin\" 0 26 240 294 visible",
-     "window \"edit\" \"\" 4 84 139 118 visible focus", "window \"InputPanel\" \"\" 0 294 240 374",
-     kKeyboardButtonPortrait, "window \"TAVORIN\" \"Tavorin\" 0 26 240 374 visible",
-     "text 175 99 235 130 #646464 20 \"mm\""},
-};
-
-class StartLayout : public ::testing::TestWithParam<OrientationCase>
+class StartLayout : public ::testing::TestWithParam<test::rotation_case>
 {
 };
 
@@ -74,43 +28,50 @@ class StartLayout : public ::testing::TestWithParam<OrientationCase>
 // menu bar.
 TEST_P(StartLayout, WindowsSitWhereTheOrientationPutsThem)
 {
-    const OrientationCase &c = GetParam();
-    ReplayRun r =
-        RunReplay(std::string(c.before) + "start\n" + c.after + "dump\n" + c.keyboard + "dump\n");
+    const test::rotation_case &c = GetParam();
+    std::string before = c.start_degrees ? "rotate " + std::to_string(c.start_degrees) + "\n" : "";
+    ReplayRun r = RunReplay(before + "start\n" + test::script(c.after) + "dump\n" +
+                            test::script(test::tap_keyboard_button(test::orientation_of(c))) +
+                            "dump\n");
     ASSERT_EQ(r.status, 0) << r.Text();
     std::vector<std::vector<std::string>> dumps = r.Dumps();
     ASSERT_EQ(dumps.size(), 2u) << r.Text();
+    const std::string main = WindowLine("TAVORIN", "Tavorin", c.main) + " visible";
+    const std::string edit = WindowLine("edit", "", c.edit) + " visible focus";
+    const std::string panel = WindowLine("InputPanel", "", c.panel);
 
     const std::vector<std::string> &up = dumps[0];
-    EXPECT_EQ(up[0], c.screen) << r.Text();
-    EXPECT_EQ(Starting(up, "window \"TAVORIN\""), std::vector<std::string>{c.main}) << r.Text();
-    EXPECT_EQ(Starting(up, "window \"edit\""), std::vector<std::string>{c.edit}) << r.Text();
-    EXPECT_EQ(Starting(up, "window \"InputPanel\""),
-              std::vector<std::string>{std::string(c.panel) + " visible"})
+    EXPECT_EQ(up[0], "screen " + std::to_string(c.width) + " " + std::to_string(c.height) + " " +
+                         std::to_string(c.degrees))
+        << r.Text();
+    EXPECT_EQ(Starting(up, "window \"TAVORIN\""), std::vector<std::string>{main}) << r.Text();
+    EXPECT_EQ(Starting(up, "window \"edit\""), std::vector<std::string>{edit}) << r.Text();
+    EXPECT_EQ(Starting(up, "window \"InputPanel\""), std::vector<std::string>{panel + " visible"})
         << r.Text();
     EXPECT_EQ(Starting(up, "edit "), std::vector<std::string>{"edit \"\" 0 0"}) << r.Text();
     // The entry field is listed right after its parent, the main window.
     for (size_t i = 0; i < up.size(); i++)
-        if (up[i] == c.main)
+        if (up[i] == main)
         {
             ASSERT_LT(i + 1, up.size());
-            EXPECT_EQ(up[i + 1], c.edit);
+            EXPECT_EQ(up[i + 1], edit);
         }
     ASSERT_FALSE(Starting(up, "text ").empty()) << r.Text();
     EXPECT_EQ(Starting(up, "text ")[0], c.first_name) << r.Text();
 
     const std::vector<std::string> &lowered = dumps[1];
-    EXPECT_EQ(Starting(lowered, "window \"TAVORIN\""), std::vector<std::string>{c.main_lowered})
+    EXPECT_EQ(Starting(lowered, "window \"TAVORIN\""),
+              std::vector<std::string>{WindowLine("TAVORIN", "Tavorin", c.main_lowered) +
+                                       " visible"})
         << r.Text();
     EXPECT_EQ(Starting(lowered, "window \"InputPanel\""),
-              std::vector<std::string>{std::string(c.panel) + " hidden"})
+              std::vector<std::string>{panel + " hidden"})
         << r.Text();
-    EXPECT_EQ(Starting(lowered, "window \"edit\""), std::vector<std::string>{c.edit}) << r.Text();
+    EXPECT_EQ(Starting(lowered, "window \"edit\""), std::vector<std::string>{edit}) << r.Text();
 }
 
-INSTANTIATE_TEST_SUITE_P(Orientations, StartLayout, ::testing::ValuesIn(kOrientations),
-                         [](const ::testing::TestParamInfo<OrientationCase> &info)
-                         { return info.param.name; });
+INSTANTIATE_TEST_SUITE_P(Orientations, StartLayout, ::testing::ValuesIn(test::kRotationCases),
+                         test::row_name<::testing::TestParamInfo<test::rotation_case>>);
 
 // The program opens the haptic device as the last step of creating its window.
 TEST(StartUp, OpensTheHapticDeviceFirst)
@@ -180,36 +141,16 @@ TEST(Script, AWrongLineStopsTheRunWithStatusTwo)
     EXPECT_TRUE(r.Dumps().empty()) << r.Text();
 }
 
-struct DecoyCase
-{
-    const char *name;
-    const char *class_name;
-    const char *title;
-    bool counts; // the program takes it for a running copy of itself
-};
-
-// Parameterised tests print a case by its name.
-void PrintTo(const DecoyCase &c, std::ostream *os)
-{
-    *os << c.name;
-}
-
-const DecoyCase kDecoys[] = {
-    {"SameClassAndTitle", "TAVORIN", "Tavorin", true},
-    {"OtherTitle", "TAVORIN", "Other", false},
-    {"OtherClass", "OTHER", "Tavorin", false},
-};
-
-class Decoy : public ::testing::TestWithParam<DecoyCase>
+class Decoy : public ::testing::TestWithParam<test::instance_case>
 {
 };
 
 TEST_P(Decoy, OnlyTheSameClassAndTitleCountAsAnotherCopy)
 {
-    const DecoyCase &c = GetParam();
+    const test::instance_case &c = GetParam();
     std::string decoy_line = std::string("window \"") + c.class_name + "\" \"" + c.title + "\"";
-    ReplayRun r = RunReplay(std::string("decoy ") + c.class_name + " " + c.title +
-                            "\nstart\ndump\nsoftkey right\n");
+    ReplayRun r = RunReplay(test::script(test::decoy(c.class_name, c.title)) +
+                            "start\ndump\nsoftkey right\n");
     EXPECT_EQ(r.status, 0) << r.Text();
     std::vector<std::string> dump = r.LastDump();
     EXPECT_EQ(Starting(dump, decoy_line).size(), 1u) << r.Text(); // the decoy itself
@@ -236,9 +177,8 @@ TEST_P(Decoy, OnlyTheSameClassAndTitleCountAsAnotherCopy)
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Decoys, Decoy, ::testing::ValuesIn(kDecoys),
-                         [](const ::testing::TestParamInfo<DecoyCase> &info)
-                         { return info.param.name; });
+INSTANTIATE_TEST_SUITE_P(Decoys, Decoy, ::testing::ValuesIn(test::kInstanceCases),
+                         test::row_name<::testing::TestParamInfo<test::instance_case>>);
 
 // The entry field's background is the program's own colour RGB(50, 50, 50), in both
 // orientations.
