@@ -43,7 +43,8 @@ TEST(GdiBitmaps, LoadBitmapDecodesTheResourcePng) {
 TEST(GdiBitmaps, MissingAndCorruptResourcesGiveNoBitmap) {
     int start = plat::live_gdi_objects();
     EXPECT_EQ(LoadBitmapW(plat::program_instance(), MAKEINTRESOURCEW(299)), nullptr);
-    EXPECT_EQ(LoadBitmapW(plat::program_instance(), MAKEINTRESOURCEW(test::stub::kBitmapCorrupt)), nullptr);
+    EXPECT_EQ(LoadBitmapW(plat::program_instance(), MAKEINTRESOURCEW(test::stub::kBitmapCorrupt)),
+              nullptr);
     EXPECT_EQ(LoadBitmapW(plat::program_instance(), MAKEINTRESOURCEW(test::stub::kBitmapCorrupt)),
               nullptr); // still, and cheaply
     EXPECT_EQ(LoadBitmapW(plat::program_instance(), nullptr), nullptr);
@@ -53,7 +54,8 @@ TEST(GdiBitmaps, MissingAndCorruptResourcesGiveNoBitmap) {
 
 TEST(GdiBitmaps, DrawingIntoOneHandleLeavesTheOthersAsLoaded) {
     HBITMAP first = LoadBitmapW(plat::program_instance(), MAKEINTRESOURCEW(test::stub::kBitmap3x2));
-    HBITMAP second = LoadBitmapW(plat::program_instance(), MAKEINTRESOURCEW(test::stub::kBitmap3x2));
+    HBITMAP second =
+        LoadBitmapW(plat::program_instance(), MAKEINTRESOURCEW(test::stub::kBitmap3x2));
     ASSERT_NE(first, nullptr);
     ASSERT_NE(second, nullptr);
     EXPECT_NE(first, second);
@@ -91,7 +93,8 @@ TEST(GdiBitmaps, LoadingAndDeletingAtEveryPaintFreesEverything) {
     Canvas c(3, 2);
     int with_canvas = plat::live_gdi_objects();
     for (int i = 0; i < 100; ++i) {
-        HBITMAP bm = LoadBitmapW(plat::program_instance(), MAKEINTRESOURCEW(test::stub::kBitmap3x2));
+        HBITMAP bm =
+            LoadBitmapW(plat::program_instance(), MAKEINTRESOURCEW(test::stub::kBitmap3x2));
         Blit(c, bm);
         DeleteObject(bm);
     }

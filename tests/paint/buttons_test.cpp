@@ -107,8 +107,8 @@ TEST_P(ButtonLook, OpenBarIsBlueClosedBarDarkGrey)
     const ButtonPlace &cat = kCategoryButton[c.nOrient];
     const ButtonPlace &unit = kUnitButton[c.nOrient];
     std::string script = std::string(RotateLine(c.nOrient)) + "start\n";
-    if (c.bCategoryOpen) script += TapCategoryButton(c.nOrient);
-    if (c.bUnitOpen) script += TapUnitButton(c.nOrient);
+    if (c.bCategoryOpen) script += test::script(tap_category_button(Orient(c.nOrient)));
+    if (c.bUnitOpen) script += test::script(tap_unit_button(Orient(c.nOrient)));
     ReplayRun r = RunAndExit(script + ProbeButton(cat) + ProbeButton(unit));
     ASSERT_EQ(r.status, 0) << r.Text();
     ProbedScreen screen(r);
@@ -141,7 +141,8 @@ INSTANTIATE_TEST_SUITE_P(States, ButtonLook, ::testing::ValuesIn(kButtonCases),
 TEST(ButtonLook, ClosingTurnsTheBarGreyAgain)
 {
     const ButtonPlace &unit = kUnitButton[0];
-    ReplayRun r = RunAndExit("start\n" + TapUnitButton(0) + TapUnitButton(0) + ProbeButton(unit));
+    ReplayRun r = RunAndExit("start\n" + script(tap_unit_button(Orient(0))) +
+                             script(tap_unit_button(Orient(0))) + ProbeButton(unit));
     ASSERT_EQ(r.status, 0) << r.Text();
     Rgb body = ProbedScreen(r).At(BodyX(unit), BodyY(unit));
     EXPECT_TRUE(IsDarkGrey(body)) << body;

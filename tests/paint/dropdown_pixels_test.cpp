@@ -14,7 +14,7 @@ const Rgb kLine = {107, 105, 107};
 // Portrait and landscape taps that open the three-unit (temperature) unit dropdown.
 std::string OpenThreeUnits(int nOrient)
 {
-    return ChooseCategoryIn(nOrient, 4) + TapUnitButton(nOrient);
+    return script(choose_category(4, Orient(nOrient))) + script(tap_unit_button(Orient(nOrient)));
 }
 
 struct TopLineCase
@@ -53,10 +53,10 @@ TEST_P(TopLine, SpansTheListTop)
 }
 
 const TopLineCase kTopLines[] = {
-    {"CategoriesPortrait", 0, TapCategoryButton(0), 43, 5, 234},
-    {"CategoriesLandscape", 1, TapCategoryButton(1), 39, 10, 188},
-    {"UnitsPortrait", 0, TapUnitButton(0), 93, 86, 235},
-    {"UnitsLandscape", 1, TapUnitButton(1), 39, 214, 392},
+    {"CategoriesPortrait", 0, script(tap_category_button(Orient(0))), 43, 5, 234},
+    {"CategoriesLandscape", 1, script(tap_category_button(Orient(1))), 39, 10, 188},
+    {"UnitsPortrait", 0, script(tap_unit_button(Orient(0))), 93, 86, 235},
+    {"UnitsLandscape", 1, script(tap_unit_button(Orient(1))), 39, 214, 392},
 };
 
 INSTANTIATE_TEST_SUITE_P(Lists, TopLine, ::testing::ValuesIn(kTopLines),
@@ -112,7 +112,9 @@ const ShadowCase kShadows[] = {
     {"ThreeUnitsPortrait", 0, OpenThreeUnits(0), 84, 220, 239, 228, 20},
     {"ThreeUnitsLandscape", 1, OpenThreeUnits(1), 212, 145, 390, 153, 150},
     // Temperature's three result rows end above the shadow: only the backdrop lies under it.
-    {"CategoriesPortrait", 0, ChooseCategoryIn(0, 4) + TapCategoryButton(0), 3, 254, 235, 262, 1},
+    {"CategoriesPortrait", 0,
+     script(choose_category(4, Orient(0))) + script(tap_category_button(Orient(0))), 3, 254, 235,
+     262, 1},
 };
 
 INSTANTIATE_TEST_SUITE_P(Lists, Shadow, ::testing::ValuesIn(kShadows),
@@ -122,8 +124,8 @@ INSTANTIATE_TEST_SUITE_P(Lists, Shadow, ::testing::ValuesIn(kShadows),
 // can be compared with what lies below it.
 TEST(Shadow, CategoriesLandscapeAtItsPlace)
 {
-    ReplayRun r = RunAndExit("rotate 90\nstart\n" + ChooseCategoryIn(1, 4) + TapCategoryButton(1) +
-                             ProbeRect(4, 178, 192, 184));
+    ReplayRun r = RunAndExit("rotate 90\nstart\n" + script(choose_category(4, Orient(1))) +
+                             script(tap_category_button(Orient(1))) + ProbeRect(4, 178, 192, 184));
     ASSERT_EQ(r.status, 0) << r.Text();
     ProbedScreen screen(r);
     for (int y = 180; y < 184; y++)
@@ -190,21 +192,28 @@ TEST_P(RowBackground, LookOfTheRowImage)
 }
 
 const RowLookCase kRowLooks[] = {
-    {"CategoryPortrait", 0, TapCategoryButton(0), 220, 149, kDarkRow},
-    {"CategoryPortraitPressed", 0, TapCategoryButton(0) + DownAt(120, 149), 220, 149, kPressedRow},
+    {"CategoryPortrait", 0, script(tap_category_button(Orient(0))), 220, 149, kDarkRow},
+    {"CategoryPortraitPressed", 0, script(tap_category_button(Orient(0))) + script(down(120, 175)),
+     220, 149, kPressedRow},
     // The highlight follows the finger to another row.
-    {"CategoryPortraitPressMoved", 0, TapCategoryButton(0) + DownAt(120, 149) + "move 120 217\n",
-     220, 149, kDarkRow},
-    {"CategoryLandscape", 1, TapCategoryButton(1), 15, 92, kMidRow},
-    {"CategoryLandscapePressed", 1, TapCategoryButton(1) + DownAt(100, 92), 15, 92, kPressedRow},
-    {"UnitPortrait", 0, TapUnitButton(0), 90, 157, kLightRow},
-    {"UnitPortraitPressed", 0, TapUnitButton(0) + DownAt(161, 157), 90, 157, kPressedRow},
-    {"UnitLandscape", 1, TapUnitButton(1), 215, 92, kMidRow},
-    {"UnitLandscapePressed", 1, TapUnitButton(1) + DownAt(300, 92), 215, 92, kPressedRow},
+    {"CategoryPortraitPressMoved", 0,
+     script(tap_category_button(Orient(0))) + script(down(120, 175)) + "move 120 217\n", 220, 149,
+     kDarkRow},
+    {"CategoryLandscape", 1, script(tap_category_button(Orient(1))), 15, 92, kMidRow},
+    {"CategoryLandscapePressed", 1, script(tap_category_button(Orient(1))) + script(down(100, 118)),
+     15, 92, kPressedRow},
+    {"UnitPortrait", 0, script(tap_unit_button(Orient(0))), 90, 157, kLightRow},
+    {"UnitPortraitPressed", 0, script(tap_unit_button(Orient(0))) + script(down(161, 183)), 90, 157,
+     kPressedRow},
+    {"UnitLandscape", 1, script(tap_unit_button(Orient(1))), 215, 92, kMidRow},
+    {"UnitLandscapePressed", 1, script(tap_unit_button(Orient(1))) + script(down(300, 118)), 215,
+     92, kPressedRow},
     // The finger lifted: no row stays highlighted (the lift outside every row keeps the
     // list open).
     {"UnitPortraitReleased", 0,
-     TapUnitButton(0) + DownAt(161, 157) + "move 161 340\n" + UpAt(161, 340), 90, 157, kLightRow},
+     script(tap_unit_button(Orient(0))) + script(down(161, 183)) + "move 161 340\n" +
+         script(up(161, 366)),
+     90, 157, kLightRow},
 };
 
 INSTANTIATE_TEST_SUITE_P(Rows, RowBackground, ::testing::ValuesIn(kRowLooks),

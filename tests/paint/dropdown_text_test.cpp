@@ -17,9 +17,10 @@ constexpr int kNone = -1;
 
 std::string CategoryRowText(int nOrient, int r, const char *colour, int nCategory)
 {
-    return nOrient == 0
-               ? TextLine(50, 44 + 42 * r, 200, 86 + 42 * r, colour, 25, test::category_names()[nCategory])
-               : TextLine(50, 40 + 35 * r, 200, 75 + 35 * r, colour, 25, test::category_names()[nCategory]);
+    return nOrient == 0 ? TextLine(50, 44 + 42 * r, 200, 86 + 42 * r, colour, 25,
+                                   test::category_names()[nCategory])
+                        : TextLine(50, 40 + 35 * r, 200, 75 + 35 * r, colour, 25,
+                                   test::category_names()[nCategory]);
 }
 
 std::string UnitRowText(int nOrient, int b, const char *colour, int nCategory, int nUnit)
@@ -81,52 +82,62 @@ TEST_P(DropdownText, LinesOfTheLastPaint)
 // A press held on a row: the highlight shows until the finger lifts.
 std::string Press(int nOrient, bool bUnit, int nRow)
 {
-    if (bUnit) return nOrient == 0 ? DownAt(161, 115 + 42 * nRow) : DownAt(300, 57 + 35 * nRow);
-    return nOrient == 0 ? DownAt(120, 65 + 42 * nRow) : DownAt(100, 57 + 35 * nRow);
+    test::orientation o = Orient(nOrient);
+    return script(down(bUnit ? test::unit_row(nRow, o) : test::category_row(nRow, o)));
 }
 
 // Landscape category list strokes, away from the rows' hit rectangles.
 std::string StrokeCategories(int nPixels)
 {
-    return DragAt(300, 150, 300, 150 - nPixels, 5);
+    return script(drag(300, 176, 300, 176 - nPixels, 5));
 }
 
 const ListTextCase kListTexts[] = {
-    {"CategoriesPortrait", 0, TapCategoryButton(0), CategoryList(0, 0, kNone)},
-    {"CategoriesPortraitPressed", 0, TapCategoryButton(0) + Press(0, false, 2),
+    {"CategoriesPortrait", 0, script(tap_category_button(Orient(0))), CategoryList(0, 0, kNone)},
+    {"CategoriesPortraitPressed", 0, script(tap_category_button(Orient(0))) + Press(0, false, 2),
      CategoryList(0, 0, 2)},
-    {"CategoriesLandscape", 1, TapCategoryButton(1), CategoryList(1, 0, kNone)},
+    {"CategoriesLandscape", 1, script(tap_category_button(Orient(1))), CategoryList(1, 0, kNone)},
     // Below a whole row of offset the rows still show categories 0 to 3.
-    {"CategoriesLandscapeOffset34", 1, TapCategoryButton(1) + StrokeCategories(34),
-     CategoryList(1, 0, kNone)},
-    {"CategoriesLandscapeOffset35", 1, TapCategoryButton(1) + StrokeCategories(50),
-     CategoryList(1, 1, kNone)},
+    {"CategoriesLandscapeOffset34", 1,
+     script(tap_category_button(Orient(1))) + StrokeCategories(34), CategoryList(1, 0, kNone)},
+    {"CategoriesLandscapeOffset35", 1,
+     script(tap_category_button(Orient(1))) + StrokeCategories(50), CategoryList(1, 1, kNone)},
     {"CategoriesLandscapeOffset35Pressed", 1,
-     TapCategoryButton(1) + StrokeCategories(50) + Press(1, false, 1), CategoryList(1, 1, 1)},
+     script(tap_category_button(Orient(1))) + StrokeCategories(50) + Press(1, false, 1),
+     CategoryList(1, 1, 1)},
     // Portrait writes rows 0 to 4 of the text window.
-    {"UnitsPortrait", 0, TapUnitButton(0), UnitList(0, 0, 0, 5, kNone)},
-    {"UnitsPortraitPressed", 0, TapUnitButton(0) + Press(0, true, 1), UnitList(0, 0, 0, 5, 1)},
-    {"UnitsPortraitAtTheEnd", 0, TapUnitButton(0) + ScrollUnitListToEnd(0),
+    {"UnitsPortrait", 0, script(tap_unit_button(Orient(0))), UnitList(0, 0, 0, 5, kNone)},
+    {"UnitsPortraitPressed", 0, script(tap_unit_button(Orient(0))) + Press(0, true, 1),
+     UnitList(0, 0, 0, 5, 1)},
+    {"UnitsPortraitAtTheEnd", 0,
+     script(tap_unit_button(Orient(0))) + script(scroll_unit_list_to_end(Orient(0))),
      UnitList(0, 0, 3, 5, kNone)},
     {"NineUnitsPortraitAtTheEndPressed", 0,
-     ChooseCategoryIn(0, 3) + TapUnitButton(0) + ScrollUnitListToEnd(0) + Press(0, true, 4),
+     script(choose_category(3, Orient(0))) + script(tap_unit_button(Orient(0))) +
+         script(scroll_unit_list_to_end(Orient(0))) + Press(0, true, 4),
      UnitList(0, 3, 4, 5, 4)},
     // Landscape's text window admits rows 4 to 6 too, below the four row backgrounds.
-    {"UnitsLandscape", 1, TapUnitButton(1), UnitList(1, 0, 0, 7, kNone)},
-    {"NineUnitsLandscape", 1, ChooseCategoryIn(1, 3) + TapUnitButton(1),
+    {"UnitsLandscape", 1, script(tap_unit_button(Orient(1))), UnitList(1, 0, 0, 7, kNone)},
+    {"NineUnitsLandscape", 1,
+     script(choose_category(3, Orient(1))) + script(tap_unit_button(Orient(1))),
      UnitList(1, 3, 0, 7, kNone)},
     // Scrolled to the end only the rows that still have a unit are written.
-    {"UnitsLandscapeAtTheEnd", 1, TapUnitButton(1) + ScrollUnitListToEnd(1),
+    {"UnitsLandscapeAtTheEnd", 1,
+     script(tap_unit_button(Orient(1))) + script(scroll_unit_list_to_end(Orient(1))),
      UnitList(1, 0, 4, 4, kNone)},
     {"NineUnitsLandscapeAtTheEndPressed", 1,
-     ChooseCategoryIn(1, 3) + TapUnitButton(1) + ScrollUnitListToEnd(1) + Press(1, true, 1),
+     script(choose_category(3, Orient(1))) + script(tap_unit_button(Orient(1))) +
+         script(scroll_unit_list_to_end(Orient(1))) + Press(1, true, 1),
      UnitList(1, 3, 5, 4, 1)},
-    {"ThreeUnitsPortrait", 0, ChooseCategoryIn(0, 4) + TapUnitButton(0),
+    {"ThreeUnitsPortrait", 0,
+     script(choose_category(4, Orient(0))) + script(tap_unit_button(Orient(0))),
      UnitList(0, 4, 0, 3, kNone)},
     // Visible rows 3 and 4 hold no temperature unit: a press there highlights nothing.
     {"ThreeUnitsPortraitPressedBelowTheUnits", 0,
-     ChooseCategoryIn(0, 4) + TapUnitButton(0) + Press(0, true, 3), UnitList(0, 4, 0, 3, kNone)},
-    {"ThreeUnitsLandscapePressed", 1, ChooseCategoryIn(1, 4) + TapUnitButton(1) + Press(1, true, 2),
+     script(choose_category(4, Orient(0))) + script(tap_unit_button(Orient(0))) + Press(0, true, 3),
+     UnitList(0, 4, 0, 3, kNone)},
+    {"ThreeUnitsLandscapePressed", 1,
+     script(choose_category(4, Orient(1))) + script(tap_unit_button(Orient(1))) + Press(1, true, 2),
      UnitList(1, 4, 0, 3, 2)},
     // Closed dropdowns write nothing after the unit title.
     {"NothingOpen", 0, "", {}},

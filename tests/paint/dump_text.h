@@ -7,7 +7,6 @@
 #include <string>
 #include <vector>
 
-
 std::string TextLine(int left, int top, int right, int bottom, const char *colour, int height,
                      const std::string &text);
 

@@ -55,8 +55,9 @@ TEST_P(MainText, ResultRowsAndTitles)
     const CategoryCase &c = GetParam();
     const ResultGeometry &g = kResults[c.nOrient];
     const std::vector<std::string> &units = test::unit_names()[c.nCategory];
-    ReplayRun r = RunAndExit(std::string(RotateLine(c.nOrient)) + "start\n" +
-                             ChooseCategoryIn(c.nOrient, c.nCategory) + "type 1\ndump\n");
+    ReplayRun r =
+        RunAndExit(std::string(RotateLine(c.nOrient)) + "start\n" +
+                   script(choose_category(c.nCategory, Orient(c.nOrient))) + "type 1\ndump\n");
     ASSERT_EQ(r.status, 0) << r.Text();
     std::vector<std::string> lines = TextLines(r.LastDump());
     size_t nTitles = c.nOrient == 0 ? 2 : 1;
@@ -102,7 +103,8 @@ const CategoryCase kCategoryCases[] = {{0, 0}, {0, 1}, {0, 2}, {0, 3}, {0, 4},
                                        {1, 0}, {1, 1}, {1, 2}, {1, 3}, {1, 4}};
 
 INSTANTIATE_TEST_SUITE_P(Categories, MainText, ::testing::ValuesIn(kCategoryCases),
-                         [](const auto &info) {
+                         [](const auto &info)
+                         {
                              return test::category_names()[info.param.nCategory] +
                                     (info.param.nOrient ? "Landscape" : "Portrait");
                          });
@@ -181,12 +183,14 @@ TEST_P(UnitTitle, CentredAndFitting)
 
 // Area (six units) scrolled to its end shows hectare in visible row 4 in portrait.
 const std::string kChooseHectare =
-    ChooseCategoryIn(0, 2) + TapUnitButton(0) + ScrollUnitListToEnd(0) + TapUnitRow(0, 4);
+    script(choose_category(2, Orient(0))) + script(tap_unit_button(Orient(0))) +
+    script(scroll_unit_list_to_end(Orient(0))) + script(tap_unit_row(4, Orient(0)));
 
 const TitleCase kTitles[] = {
     {"ShortPortrait", 0, "", "mm", 23},
     {"ShortLandscape", 1, "", "mm", 23},
-    {"AnotherUnitPortrait", 0, TapUnitButton(0) + TapUnitRow(0, 4), "in", 23},
+    {"AnotherUnitPortrait", 0,
+     script(tap_unit_button(Orient(0))) + script(tap_unit_row(4, Orient(0))), "in", 23},
     // Seven letters do not fit 64 pixels at height 23.
     {"HectareShrunkPortrait", 0, kChooseHectare, "hectare", 22},
 };
@@ -197,7 +201,7 @@ INSTANTIATE_TEST_SUITE_P(Names, UnitTitle, ::testing::ValuesIn(kTitles),
 // In the result list hectare is shrunk too, to fit its 60-pixel column.
 TEST(ResultNames, HectareShrunkToItsColumn)
 {
-    ReplayRun r = RunAndExit("start\n" + ChooseCategoryIn(0, 2) + "dump\n");
+    ReplayRun r = RunAndExit("start\n" + script(choose_category(2, Orient(0))) + "dump\n");
     ASSERT_EQ(r.status, 0) << r.Text();
     bool bFound = false;
     for (const std::string &l : TextLines(r.LastDump()))

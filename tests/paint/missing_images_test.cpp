@@ -121,16 +121,20 @@ TEST_P(BrokenSkin, ProgramRunsAndExits)
 {
     // Each press is dumped while held, then slides off every row before the lift, so no
     // row is chosen and the list stays open until its button closes it.
-    std::string script =
-        GetParam().before() + "start\n" +
-        // Portrait: the category list, then the unit list.
-        TapCategoryButton(0) + DownAt(120, 149) + "dump\nmove 120 340\n" + UpAt(120, 340) +
-        TapCategoryButton(0) + TapUnitButton(0) + DownAt(161, 157) + "dump\nmove 161 340\n" +
-        UpAt(161, 340) + TapUnitButton(0) + "rotate 90\n" +
-        // Landscape: the same, the category list scrolled a row.
-        TapCategoryButton(1) + DragAt(300, 150, 300, 100, 5) + DownAt(100, 92) +
-        "dump\nmove 300 150\n" + UpAt(300, 150) + TapCategoryButton(1) + TapUnitButton(1) +
-        DownAt(300, 92) + "dump\nmove 300 200\n" + UpAt(300, 200) + TapUnitButton(1);
+    using namespace test;
+    const steps portrait_lists =
+        // The category list, then the unit list.
+        tap_category_button() + down(120, 175) + look() + move(120, 340) + up(120, 366) +
+        tap_category_button() + tap_unit_button() + down(161, 183) + look() + move(161, 340) +
+        up(161, 366) + tap_unit_button();
+    const steps landscape_lists =
+        // The same, the category list scrolled a row.
+        tap_category_button(landscape) + drag(300, 176, 300, 126, 5) + down(100, 118) + look() +
+        move(300, 150) + up(300, 176) + tap_category_button(landscape) +
+        tap_unit_button(landscape) + down(300, 118) + look() + move(300, 200) + up(300, 226) +
+        tap_unit_button(landscape);
+    std::string script = GetParam().before() + "start\n" +
+                         test::script(portrait_lists + rotate(90) + landscape_lists);
     ReplayRun r = RunAndExit(script);
     EXPECT_EQ(r.status, 0) << r.Text();
     std::vector<std::vector<std::string>> dumps = r.Dumps();
@@ -198,8 +202,8 @@ const EmptySlotCase kEmptySlots[] = {
     {"ButtonPortrait", 0, "", 14, 12, 39, 37, 8},
     {"ButtonLandscape", 1, "", 22, 10, 47, 35, 14},
     // Row 0 of the open category list.
-    {"ListRowPortrait", 0, TapCategoryButton(0), 19, 52, 44, 77, 10},
-    {"ListRowLandscape", 1, TapCategoryButton(1), 22, 45, 47, 70, 14},
+    {"ListRowPortrait", 0, script(tap_category_button(Orient(0))), 19, 52, 44, 77, 10},
+    {"ListRowLandscape", 1, script(tap_category_button(Orient(1))), 22, 45, 47, 70, 14},
 };
 
 INSTANTIATE_TEST_SUITE_P(Places, EmptySlot, ::testing::ValuesIn(kEmptySlots),
@@ -209,8 +213,9 @@ INSTANTIATE_TEST_SUITE_P(Places, EmptySlot, ::testing::ValuesIn(kEmptySlots),
 // portrait category list's last row would be, while its name is still written.
 TEST(EmptySlot, UndecodableRowPictureShowsTheBackdrop)
 {
-    ReplayRun r = RunAndExit(GarbageRowImage() + "start\n" + ChooseCategoryIn(0, 4) +
-                             TapCategoryButton(0) + ProbeRect(205, 213, 237, 253) + "dump\n");
+    ReplayRun r = RunAndExit(GarbageRowImage() + "start\n" + script(choose_category(4, Orient(0))) +
+                             script(tap_category_button(Orient(0))) +
+                             ProbeRect(205, 213, 237, 253) + "dump\n");
     ASSERT_EQ(r.status, 0) << r.Text();
     ProbedScreen screen(r);
     for (int y = 213; y < 253; y++)

@@ -76,7 +76,8 @@ TEST_P(ResultBarPixels, TrackAndThumbColumns)
 {
     const ResultBarCase &c = GetParam();
     ReplayRun r = RunAndExit(std::string(RotateLine(c.nOrient)) + "start\n" +
-                             ChooseCategoryIn(c.nOrient, kVolume) + c.scroll + ProbeBar(c.bar));
+                             script(choose_category(kVolume, Orient(c.nOrient))) + c.scroll +
+                             ProbeBar(c.bar));
     ASSERT_EQ(r.status, 0) << r.Text();
     ExpectBar(ProbedScreen(r), c.bar, c.nThumbTop, c.nThumbHeight);
 }
@@ -86,14 +87,14 @@ const ResultBarCase kResultBars[] = {
     // Let go past the end, the list springs back to its end offset -31.
     {"PortraitAtTheEnd",
      0,
-     DragAt(120, 300, 120, 220, 8) + "wait 3000\n",
+     script(drag(120, 326, 120, 246, 8)) + "wait 3000\n",
      {233, 100, 348},
      127,
      221},
     {"LandscapeAtRest", 1, "", {393, 47, 188}, 47, 78},
     {"LandscapeAtTheEnd",
      1,
-     DragAt(200, 180, 200, 50, 10) + "wait 3000\n",
+     script(drag(200, 206, 200, 76, 10)) + "wait 3000\n",
      {393, 47, 188},
      109,
      78},
@@ -128,14 +129,16 @@ TEST_P(UnitListBar, ThumbAtRestAndAtTheLargestOffset)
     const UnitBarCase &c = GetParam();
     const Bar &bar = kUnitBar[c.nOrient];
     std::string open = std::string(RotateLine(c.nOrient)) + "start\n" +
-                       ChooseCategoryIn(c.nOrient, c.nCategory) + TapUnitButton(c.nOrient);
+                       script(choose_category(c.nCategory, Orient(c.nOrient))) +
+                       script(tap_unit_button(Orient(c.nOrient)));
     ReplayRun rest = RunAndExit(open + ProbeBar(bar), "rest");
     ASSERT_EQ(rest.status, 0) << rest.Text();
     {
         SCOPED_TRACE("at rest");
         ExpectBar(ProbedScreen(rest), bar, c.nTopAtRest, c.nHeight);
     }
-    ReplayRun end = RunAndExit(open + ScrollUnitListToEnd(c.nOrient) + ProbeBar(bar), "end");
+    ReplayRun end = RunAndExit(
+        open + script(scroll_unit_list_to_end(Orient(c.nOrient))) + ProbeBar(bar), "end");
     ASSERT_EQ(end.status, 0) << end.Text();
     {
         SCOPED_TRACE("at the largest offset");
@@ -177,14 +180,15 @@ TEST_P(UnitListDrag, ThumbFollowsNamesJumpByRows)
 {
     const DragCase &c = GetParam();
     const Bar &bar = kUnitBar[0];
-    ReplayRun r = RunAndExit("start\n" + TapUnitButton(0) +
-                             DragAt(161, 300, 161, 300 - c.nPixels, 5) + ProbeBar(bar) + "dump\n");
+    ReplayRun r =
+        RunAndExit("start\n" + script(tap_unit_button(Orient(0))) +
+                   script(drag(161, 326, 161, 326 - c.nPixels, 5)) + ProbeBar(bar) + "dump\n");
     ASSERT_EQ(r.status, 0) << r.Text();
     ExpectBar(ProbedScreen(r), bar, c.nThumbTop, 130);
     std::vector<std::string> names = DropdownLines(r.LastDump());
     ASSERT_EQ(names.size(), 5u) << r.Text();
-    EXPECT_EQ(names[0],
-              TextLine(100, 94, 220, 136, "#000000", 25, test::unit_names()[kLength][c.nFirstUnit]));
+    EXPECT_EQ(names[0], TextLine(100, 94, 220, 136, "#000000", 25,
+                                 test::unit_names()[kLength][c.nFirstUnit]));
 }
 
 const DragCase kDrags[] = {{20, 106, 0}, {41, 119, 0}, {42, 120, 1}, {50, 125, 1}, {125, 172, 2}};
@@ -195,8 +199,8 @@ INSTANTIATE_TEST_SUITE_P(Offsets, UnitListDrag, ::testing::ValuesIn(kDrags),
 // The three-unit list shows no bar: the track's place keeps the row backgrounds.
 TEST(UnitListBar, NoneForThreeUnits)
 {
-    ReplayRun r = RunAndExit("start\n" + ChooseCategoryIn(0, 4) + TapUnitButton(0) +
-                             ProbeRect(227, 94, 234, 220));
+    ReplayRun r = RunAndExit("start\n" + script(choose_category(4, Orient(0))) +
+                             script(tap_unit_button(Orient(0))) + ProbeRect(227, 94, 234, 220));
     ASSERT_EQ(r.status, 0) << r.Text();
     ProbedScreen screen(r);
     for (int y = 94; y < 220; y++)
@@ -229,8 +233,8 @@ TEST_P(CategoryListBar, LandscapeThumb)
 {
     const CategoryBarCase &c = GetParam();
     const Bar bar = {180, 40, 179};
-    std::string script = "rotate 90\nstart\n" + TapCategoryButton(1);
-    if (c.nDrag) script += DragAt(300, 150, 300, 150 - c.nDrag, 5);
+    std::string script = "rotate 90\nstart\n" + test::script(tap_category_button(Orient(1)));
+    if (c.nDrag) script += test::script(drag(300, 176, 300, 176 - c.nDrag, 5));
     ReplayRun r = RunAndExit(script + ProbeBar(bar));
     ASSERT_EQ(r.status, 0) << r.Text();
     ExpectBar(ProbedScreen(r), bar, c.nThumbTop, 111);
@@ -246,7 +250,8 @@ INSTANTIATE_TEST_SUITE_P(Offsets, CategoryListBar, ::testing::ValuesIn(kCategory
 // unit list's place.
 TEST(CategoryListBar, NoneInPortrait)
 {
-    ReplayRun r = RunAndExit("start\n" + TapCategoryButton(0) + ProbeRect(227, 94, 234, 250));
+    ReplayRun r = RunAndExit("start\n" + script(tap_category_button(Orient(0))) +
+                             ProbeRect(227, 94, 234, 250));
     ASSERT_EQ(r.status, 0) << r.Text();
     ProbedScreen screen(r);
     EXPECT_EQ(SpanOf(screen, 230, 94, 250, kThumb).nCount, 0);

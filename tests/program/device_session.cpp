@@ -494,7 +494,8 @@ uint32_t DeviceSession::ScreenPixel(int x, int y)
     return ((uint32_t)GetRValue(cr) << 16) | ((uint32_t)GetGValue(cr) << 8) | GetBValue(cr);
 }
 
-void ExpectShown(DeviceSession &session, const std::vector<std::pair<std::string, std::string>> &values)
+void ExpectShown(DeviceSession &session,
+                 const std::vector<std::pair<std::string, std::string>> &values)
 {
     for (const auto &value : values)
     {

@@ -99,7 +99,8 @@ class DeviceSession
 };
 
 // Every unit of the values is shown in the current category with its result.
-void ExpectShown(DeviceSession &session, const std::vector<std::pair<std::string, std::string>> &values);
+void ExpectShown(DeviceSession &session,
+                 const std::vector<std::pair<std::string, std::string>> &values);
 
 std::string Utf8(const WCHAR *psz);
 std::u16string Utf16(const std::string &s);

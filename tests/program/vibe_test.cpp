@@ -50,7 +50,7 @@ TEST(Vibe, OpenAtCreationCloseAtDestruction)
 {
     DeviceSession session;
     session.Start(OptionsBefore(test::set_dword(test::kVibrationKey, "TouchVibeOn", 1) +
-                               test::set_dword(test::kVibrationKey, "TouchVibeStrength", 2)));
+                                test::set_dword(test::kVibrationKey, "TouchVibeStrength", 2)));
     EXPECT_EQ(g_bVibeReady, 1);
     std::vector<std::vector<std::string>> calls = VibeCalls(session);
     ASSERT_EQ(calls.size(), 3u);

@@ -82,8 +82,7 @@ TEST_P(SingleInstance, BringsTheOtherCopyForward)
     bool bForeground = false;
     DeviceSession session;
     SessionOptions options;
-    options.before_program = [&]
-    {
+    options.before_program = [&] {
         plat::create_foreign_window(Utf16(c.class_name), Utf16(c.title),
                                     [&] { bForeground = true; });
     };

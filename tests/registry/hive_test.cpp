@@ -155,10 +155,8 @@ TEST_F(HiveTest, AnyBytesAreSafe) {
         std::string in;
         bool reported;
     } kInputs[] = {
-        {std::string(kBinary, sizeof kBinary - 1), true},
-        {"\xFF\xFE\x41", false},
-        {"[HKEY_CURRENT_USER\\A]\n\"V\"=hex:01,\\", true},
-        {std::string(10000, '['), true},
+        {std::string(kBinary, sizeof kBinary - 1), true},  {"\xFF\xFE\x41", false},
+        {"[HKEY_CURRENT_USER\\A]\n\"V\"=hex:01,\\", true}, {std::string(10000, '['), true},
         {"\xC3\x28\xE2\x82\n\xF0\x9F\x98", true},
     };
     for (const auto &c : kInputs)

@@ -77,7 +77,8 @@ TEST(EntryResults, OnlyADeletingBackspaceWritesTheDebugLine)
 // Choosing a source unit reads the same text in the new unit.
 TEST(EntryResults, ChoosingASourceUnitRereadsTheText)
 {
-    ReplayRun r = RunReplay("start\ntype 1\ndump\n" + test::script(test::choose_unit(2, 8)) + "dump\n");
+    ReplayRun r =
+        RunReplay("start\ntype 1\ndump\n" + test::script(test::choose_unit(2, 8)) + "dump\n");
     ASSERT_EQ(r.status, 0) << r.Text();
     std::vector<std::vector<std::string>> dumps = r.Dumps();
     ASSERT_EQ(dumps.size(), 2u) << r.Text();

@@ -31,8 +31,7 @@ TEST_P(Rebound, FirstRowStepsAsWorkedOut)
 {
     const test::rebound_case &c = GetParam();
     ReplayRun r = RunReplay(std::string(c.start == test::landscape ? "rotate 90\n" : "") +
-                            "start\n" + test::script(c.setup) + "dump\n" +
-                            test::script(c.gesture));
+                            "start\n" + test::script(c.setup) + "dump\n" + test::script(c.gesture));
     ASSERT_EQ(r.status, 0) << r.Text();
     std::vector<std::vector<std::string>> dumps = r.Dumps();
     ASSERT_EQ(dumps.size(), c.offsets.size() + 1) << r.Text();

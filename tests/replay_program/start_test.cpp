@@ -30,9 +30,9 @@ TEST_P(StartLayout, WindowsSitWhereTheOrientationPutsThem)
 {
     const test::rotation_case &c = GetParam();
     std::string before = c.start_degrees ? "rotate " + std::to_string(c.start_degrees) + "\n" : "";
-    ReplayRun r = RunReplay(before + "start\n" + test::script(c.after) + "dump\n" +
-                            test::script(test::tap_keyboard_button(test::orientation_of(c))) +
-                            "dump\n");
+    ReplayRun r =
+        RunReplay(before + "start\n" + test::script(c.after) + "dump\n" +
+                  test::script(test::tap_keyboard_button(test::orientation_of(c))) + "dump\n");
     ASSERT_EQ(r.status, 0) << r.Text();
     std::vector<std::vector<std::string>> dumps = r.Dumps();
     ASSERT_EQ(dumps.size(), 2u) << r.Text();
@@ -60,9 +60,9 @@ TEST_P(StartLayout, WindowsSitWhereTheOrientationPutsThem)
     EXPECT_EQ(Starting(up, "text ")[0], c.first_name) << r.Text();
 
     const std::vector<std::string> &lowered = dumps[1];
-    EXPECT_EQ(Starting(lowered, "window \"TAVORIN\""),
-              std::vector<std::string>{WindowLine("TAVORIN", "Tavorin", c.main_lowered) +
-                                       " visible"})
+    EXPECT_EQ(
+        Starting(lowered, "window \"TAVORIN\""),
+        std::vector<std::string>{WindowLine("TAVORIN", "Tavorin", c.main_lowered) + " visible"})
         << r.Text();
     EXPECT_EQ(Starting(lowered, "window \"InputPanel\""),
               std::vector<std::string>{panel + " hidden"})

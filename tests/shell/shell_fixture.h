@@ -38,4 +38,3 @@ class ShellTest : public ::testing::Test {
 
     HWND m_hwndMain = nullptr;
 };
-

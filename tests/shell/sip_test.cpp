@@ -80,7 +80,8 @@ TEST_F(ShellTest, EveryChangeIsBroadcastThroughTheQueue) {
     EXPECT_TRUE(test::matches(Messages(WM_SETTINGCHANGE), {kSipChange}));
     SHSipPreference(m_hwndMain, SIP_UP);
     Idle();
-    EXPECT_TRUE(test::matches(Messages(WM_SETTINGCHANGE), {kSipChange})) << "no change, no broadcast";
+    EXPECT_TRUE(test::matches(Messages(WM_SETTINGCHANGE), {kSipChange}))
+        << "no change, no broadcast";
     SHSipPreference(m_hwndMain, SIP_DOWN);
     Idle();
     EXPECT_TRUE(test::matches(Messages(WM_SETTINGCHANGE), {kSipChange, kSipChange}));

@@ -106,17 +106,11 @@ struct rotation_case {
 extern const std::vector<rotation_case> kRotationCases;
 orientation orientation_of(const rotation_case &c);
 
-// Parameterised tests print a row by its name.
-template <typename T> void print_name(const T &row, std::ostream *os) {
-    *os << row.name;
+// Parameterised tests print a row by its name; gtest finds this through the row's namespace.
+template <typename Row>
+auto operator<<(std::ostream &os, const Row &row) -> decltype(os << row.name) {
+    return os << row.name;
 }
-inline void PrintTo(const entry_case &c, std::ostream *os) { print_name(c, os); }
-inline void PrintTo(const conversion_case &c, std::ostream *os) { print_name(c, os); }
-inline void PrintTo(const region_case &c, std::ostream *os) { print_name(c, os); }
-inline void PrintTo(const vibration_case &c, std::ostream *os) { print_name(c, os); }
-inline void PrintTo(const rebound_case &c, std::ostream *os) { print_name(c, os); }
-inline void PrintTo(const instance_case &c, std::ostream *os) { print_name(c, os); }
-inline void PrintTo(const rotation_case &c, std::ostream *os) { print_name(c, os); }
 
 // The name of a row for gtest's listing.
 template <typename Info> std::string row_name(const Info &info) {

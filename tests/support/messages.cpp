@@ -46,8 +46,8 @@ bool fits(const message &m, const expected_message &e) {
 
 void message_log::record(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
     const MSG *d = dispatching_;
-    bool from_queue = d && d->hwnd == hwnd && d->message == msg && d->wParam == wParam &&
-                      d->lParam == lParam;
+    bool from_queue =
+        d && d->hwnd == hwnd && d->message == msg && d->wParam == wParam && d->lParam == lParam;
     if (from_queue) dispatching_ = nullptr; // only its first arrival came through the queue
     messages_.push_back({hwnd, msg, wParam, lParam, from_queue});
 }
@@ -104,8 +104,7 @@ std::vector<message> taken(const std::vector<MSG> &msgs) {
 
     // Side by side, the first difference marked with '!'.
     std::ostringstream out;
-    out << "the messages differ from the table at expected row " << e << ", message " << g
-        << ":\n";
+    out << "the messages differ from the table at expected row " << e << ", message " << g << ":\n";
     size_t rows = std::max(got.size(), expected.size());
     for (size_t i = 0; i < rows; i++) {
         std::string left = i < expected.size() ? show(expected[i], names) : "";

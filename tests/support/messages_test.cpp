@@ -18,20 +18,25 @@ struct MatchCase {
 
 const MatchCase kCases[] = {
     {"same rows", {{a, WM_SIZE, 0, 5, false}}, {{a, WM_SIZE, 0, 5}}, true},
-    {"other order", {{a, WM_SIZE, 0, 0, false}, {a, WM_MOVE, 0, 0, false}},
-     {{a, WM_MOVE}, {a, WM_SIZE}}, false},
+    {"other order",
+     {{a, WM_SIZE, 0, 0, false}, {a, WM_MOVE, 0, 0, false}},
+     {{a, WM_MOVE}, {a, WM_SIZE}},
+     false},
     {"other window", {{b, WM_SIZE, 0, 0, false}}, {{a, WM_SIZE}}, false},
     {"any window", {{b, WM_SIZE, 0, 0, false}}, {{nullptr, WM_SIZE}}, true},
     {"other lParam", {{a, WM_SIZE, 0, 6, false}}, {{a, WM_SIZE, 0, 5}}, false},
     {"lParam not compared", {{a, WM_SIZE, 0, 6, false}}, {{a, WM_SIZE, 0, 5, any_lparam}}, true},
     {"other wParam", {{a, WM_SIZE, 1, 0, false}}, {{a, WM_SIZE, 0, 0, any_lparam}}, false},
-    {"one too many", {{a, WM_SIZE, 0, 0, false}, {a, WM_SIZE, 0, 0, false}}, {{a, WM_SIZE}},
-     false},
+    {"one too many", {{a, WM_SIZE, 0, 0, false}, {a, WM_SIZE, 0, 0, false}}, {{a, WM_SIZE}}, false},
     {"one missing", {}, {{a, WM_SIZE}}, false},
-    {"optional missing", {{a, WM_MOVE, 0, 0, false}}, {{a, WM_SIZE, 0, 0, optional}, {a, WM_MOVE}},
+    {"optional missing",
+     {{a, WM_MOVE, 0, 0, false}},
+     {{a, WM_SIZE, 0, 0, optional}, {a, WM_MOVE}},
      true},
-    {"optional there", {{a, WM_SIZE, 0, 0, false}, {a, WM_MOVE, 0, 0, false}},
-     {{a, WM_SIZE, 0, 0, optional}, {a, WM_MOVE}}, true},
+    {"optional there",
+     {{a, WM_SIZE, 0, 0, false}, {a, WM_MOVE, 0, 0, false}},
+     {{a, WM_SIZE, 0, 0, optional}, {a, WM_MOVE}},
+     true},
     {"sent where posted", {{a, WM_USER, 0, 0, false}}, {{a, WM_USER, 0, 0, posted}}, false},
     {"posted where sent", {{a, WM_USER, 0, 0, true}}, {{a, WM_USER, 0, 0, sent}}, false},
     {"either way", {{a, WM_USER, 0, 0, true}}, {{a, WM_USER}}, true},
@@ -45,9 +50,9 @@ TEST(MessageSequence, FitsExactlyTheRowsInOrder) {
 TEST(MessageSequence, FailureShowsBothSidesAndMarksTheDifference) {
     message_log names;
     names.name(a, "main");
-    ::testing::AssertionResult r = matches(
-        {{a, WM_SIZE, 0, 0, false}, {a, WM_USER + 2, 7, 0, true}},
-        {{a, WM_SIZE, 0, 0, sent}, {a, WM_MOVE, 0, 0, any_params}}, &names);
+    ::testing::AssertionResult r =
+        matches({{a, WM_SIZE, 0, 0, false}, {a, WM_USER + 2, 7, 0, true}},
+                {{a, WM_SIZE, 0, 0, sent}, {a, WM_MOVE, 0, 0, any_params}}, &names);
     ASSERT_FALSE(r);
     const std::string text = r.message();
     EXPECT_NE(text.find("expected row 1, message 1"), std::string::npos) << text;

@@ -82,9 +82,9 @@ std::string token(const std::string &w) {
 } // namespace
 
 std::string script(const steps &s) {
-    static const char *const kCommands[] = {"down",  "move",   "up",   "tap",   "drag",
-                                            "type",  "key",    "paste", "softkey", "rotate",
-                                            "wait",  "reg",    "unreg", "decoy", "dump"};
+    static const char *const kCommands[] = {"down", "move", "up",    "tap",     "drag",
+                                            "type", "key",  "paste", "softkey", "rotate",
+                                            "wait", "reg",  "unreg", "decoy",   "dump"};
     std::string out;
     for (const step &st : s.list) {
         out += kCommands[st.what];

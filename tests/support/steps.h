@@ -10,8 +10,23 @@
 namespace test {
 
 struct step {
-    enum kind { down, move, up, tap, drag, type, key, paste, softkey, rotate, wait, reg, unreg,
-                decoy, look };
+    enum kind {
+        down,
+        move,
+        up,
+        tap,
+        drag,
+        type,
+        key,
+        paste,
+        softkey,
+        rotate,
+        wait,
+        reg,
+        unreg,
+        decoy,
+        look
+    };
     kind what;
     std::vector<int64_t> numbers;   // points, moves, degrees, milliseconds, a registry value
     std::vector<std::string> words; // text, a key's name, a registry key and value name, a

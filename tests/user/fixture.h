@@ -1,5 +1,5 @@
-// A device without shell on the test host, whose clock jumps to every deadline it waits for, and a window class whose
-// procedure logs every message it gets.
+// A device without shell on the test host, whose clock jumps to every deadline it waits for, and a
+// window class whose procedure logs every message it gets.
 #pragma once
 
 #include "device/device.h"

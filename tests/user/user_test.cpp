@@ -228,10 +228,11 @@ TEST_F(UserTest, DestroyWindowSendsWmDestroyToTheWindowThenItsChildren) {
     g_log.name(child, "child");
     g_log.name(grandchild, "grandchild");
     g_log.name(sibling, "sibling");
-    EXPECT_TRUE(matches(of(WM_DESTROY), {{parent, WM_DESTROY, 0, 0, sent},
-                                         {sibling, WM_DESTROY, 0, 0, sent},
-                                         {child, WM_DESTROY, 0, 0, sent},
-                                         {grandchild, WM_DESTROY, 0, 0, sent}},
+    EXPECT_TRUE(matches(of(WM_DESTROY),
+                        {{parent, WM_DESTROY, 0, 0, sent},
+                         {sibling, WM_DESTROY, 0, 0, sent},
+                         {child, WM_DESTROY, 0, 0, sent},
+                         {grandchild, WM_DESTROY, 0, 0, sent}},
                         &g_log));
     for (HWND h : {parent, child, grandchild, sibling})
         EXPECT_FALSE(IsWindow(h));

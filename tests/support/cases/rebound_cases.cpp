@@ -91,15 +91,14 @@ const std::vector<rebound_case> kReboundCases = {
      down(120, 276) + move(120, 10) + look() + up(120, 10) + ticks(21),
      join({-250}, join(kBottomFromTwoHundredFifty, {-31}))},
     // A finger leaving the window with the unit dropdown open lets the list spring back.
-    {"FingerAboveTheWindowWithTheUnitListOpen", portrait, kPortraitVolume + tap_unit_button(),
-     348, down(161, 183) + move(161, 10) + look() + ticks(3), {0, -6, -6, -6}},
-    // Eight units fit in portrait: the length list never moves.
-    {"ShortListNeverScrolls",
+    {"FingerAboveTheWindowWithTheUnitListOpen",
      portrait,
-     {},
-     268,
-     kPullDownHundred + ticks(2),
-     {0, 0, 0, 0}},
+     kPortraitVolume + tap_unit_button(),
+     348,
+     down(161, 183) + move(161, 10) + look() + ticks(3),
+     {0, -6, -6, -6}},
+    // Eight units fit in portrait: the length list never moves.
+    {"ShortListNeverScrolls", portrait, {}, 268, kPullDownHundred + ticks(2), {0, 0, 0, 0}},
     {"ShortListNeverScrollsEitherWay",
      portrait,
      lower_input_panel(),
@@ -120,7 +119,10 @@ const std::vector<rebound_case> kReboundCases = {
      join({100}, kTopFromHundred)},
     // Eight units in landscape: let go a little past the end the list stays there; far
     // enough past, it springs back to its end offset.
-    {"LandscapeEightUnitsPastTheirEnd", landscape, lower_input_panel(landscape), 188,
+    {"LandscapeEightUnitsPastTheirEnd",
+     landscape,
+     lower_input_panel(landscape),
+     188,
      drag(200, 196, 200, 106, 9) + look() + wait(10) + look() + drag(200, 196, 200, 166, 3) +
          look() + wait(60) + look(),
      {-90, -90, -120, -84}},

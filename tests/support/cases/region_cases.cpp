@@ -19,7 +19,12 @@ const std::vector<region_case> kRegionCases = {
     {"ThirtyOne", country(31), {}, "0.000984207", "219.97", kTon31, kGallon31},
     {"Thirty", country(30), {}, "0.001", "264.18", kTon, kGallon},
     {"ThirtyTwo", country(32), {}, "0.001", "264.18", kTon, kGallon},
-    {"Removed", country(31) + remove_value(kPhoneKey, "IMEICountry"), {}, "0.001", "264.18", kTon,
+    {"Removed",
+     country(31) + remove_value(kPhoneKey, "IMEICountry"),
+     {},
+     "0.001",
+     "264.18",
+     kTon,
      kGallon},
     // The catalogue is loaded once, when the window is created.
     {"SetAfterStart", {}, country(31), "0.001", "264.18", kTon, kGallon},

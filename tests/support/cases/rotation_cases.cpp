@@ -12,13 +12,31 @@ const char kPortraitName[] = "text 175 99 235 130 #646464 20 \"mm\"";
 const char kLandscapeName[] = "text 300 46 390 74 #646464 20 \"mm\"";
 
 rotation_case upright(const char *name, int start, steps after, int degrees) {
-    return {name, start, after, 240, 400, degrees, kPortraitMain, kPortraitEdit, kPortraitPanel,
-            kPortraitLowered, kPortraitName};
+    return {name,
+            start,
+            after,
+            240,
+            400,
+            degrees,
+            kPortraitMain,
+            kPortraitEdit,
+            kPortraitPanel,
+            kPortraitLowered,
+            kPortraitName};
 }
 
 rotation_case sideways(const char *name, int start, steps after, int degrees) {
-    return {name, start, after, 400, 240, degrees, kLandscapeMain, kLandscapeEdit,
-            kLandscapePanel, kLandscapeLowered, kLandscapeName};
+    return {name,
+            start,
+            after,
+            400,
+            240,
+            degrees,
+            kLandscapeMain,
+            kLandscapeEdit,
+            kLandscapePanel,
+            kLandscapeLowered,
+            kLandscapeName};
 }
 
 } // namespace
