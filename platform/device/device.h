@@ -3,7 +3,7 @@
 // Internal to the platform; hosts use host.h, programs the public headers.
 #pragma once
 
-#include "host.h"
+#include "plat/host.h"
 #include "windows.h"
 
 #include <pixman.h>
@@ -44,8 +44,6 @@ void trace(const std::string &utf8_line);
 std::string to_utf8(const std::u16string &s);
 std::u16string to_utf16(const std::string &s);
 
-// --- Added for the boot piece, the window manager and the hosts ---
-
 // Binds the device to its host and options and creates the screen in the start orientation.
 // Called by device_start before anything else.
 void device_init(host &h, const device_options &options);
@@ -71,6 +69,14 @@ std::string quoted(const std::string &utf8);
 // Script overrides of device files: a device path mapped to a host file, or removed.
 void set_device_file(const std::u16string &device_path, const std::string &host_path);
 void remove_device_file(const std::u16string &device_path);
+
+// The device's file descriptors, watched by the host's wait through device_event_fd:
+// on_ready runs from the message loop while fd is readable. False when fd cannot be
+// watched. unwatch_fd before closing a watched descriptor.
+bool watch_fd(int fd, std::function<void()> on_ready);
+void unwatch_fd(int fd);
+// Runs the callbacks of the watched descriptors that are readable now; never blocks.
+void run_ready_fds();
 
 // The largest image of an icon from LoadIconW, as PNG bytes. False for an unknown icon.
 bool icon_png(HICON icon, const void **data, DWORD *size);

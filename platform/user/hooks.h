@@ -38,8 +38,6 @@ void set_find_window_fallback(
 // Called whenever the foreground window or a top-level window's title changes.
 void set_foreground_changed_hook(std::function<void()> fn);
 
-// --- Added for the boot piece, the shell, the inspector and the hosts ---
-
 // Changes which program a window belongs to (the shell marks the windows it creates while
 // the program's WinMain runs, such as the menu bar, as the device's).
 void set_window_owner(HWND hwnd, window_owner owner);
@@ -73,6 +71,8 @@ void run_until_idle();
 
 // When the next timer falls due on the device clock (UINT64_MAX when no timer runs).
 uint64_t next_timer_due_ms();
+// Whether the window has a timer of that id running.
+bool timer_running(HWND hwnd, UINT_PTR id);
 
 // Makes the next GetMessageW that finds nothing to do return FALSE (as for WM_QUIT with
 // code 0), so a host can end a running program's loop cleanly. Cleared when taken.

@@ -1,5 +1,28 @@
-// The canvas of the GDI tests.
+// The canvas of the GDI tests and the device they draw on (bound to the test host, with the
+// build's device files, whose fonts the text calls use).
 #include "canvas.h"
+#include "device/device.h"
+#include "test_host.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+class DeviceFiles : public testing::Environment {
+  public:
+    void SetUp() override {
+        plat::device_options options;
+        options.files_dir = TAVORIN_DEVICE_FILES_DIR;
+        plat::device_init(host_, options);
+    }
+
+  private:
+    test::host host_;
+};
+
+const testing::Environment *const device_files = testing::AddGlobalTestEnvironment(new DeviceFiles);
+
+} // namespace
 
 Canvas::Canvas(int w, int h, COLORREF color) : width(w), height(h) {
     dc = CreateCompatibleDC(nullptr);

@@ -11,7 +11,7 @@
 #include "state/handles.h"
 #include "state/state.h"
 
-#include "device/host.h"
+#include "plat/host.h"
 #include "user/hooks.h"
 
 #include <gtest/gtest.h>

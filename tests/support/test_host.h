@@ -4,7 +4,7 @@
 // front. The record is locked, so a test thread may read it while the device runs on another.
 #pragma once
 
-#include "device/host.h"
+#include "plat/host.h"
 
 #include <cstdint>
 #include <mutex>
