@@ -3,7 +3,8 @@
 # there. Sourced by ./run and ./test.
 tavorin_packages=(build-essential make cmake pkg-config libsdl2-dev libpixman-1-dev
   libfreetype-dev libfontconfig-dev libpng-dev fonts-dejavu-core libgtest-dev libgmock-dev
-  libbenchmark-dev xvfb xdotool x11-apps python3 units)
+  libbenchmark-dev xvfb xdotool x11-apps python3 units
+  emscripten node-acorn nodejs dpkg-dev)
 
 tavorin_install_packages() {
   local missing=()
