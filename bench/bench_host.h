@@ -4,7 +4,7 @@
 // waiting sleeps, as an interactive host does.
 #pragma once
 
-#include "platform/device/host.h"
+#include "plat/host.h"
 
 #include <chrono>
 #include <functional>

@@ -1,10 +1,14 @@
 // GDI costs the program pays at every paint: drawing a result text, creating and freeing a
 // font, loading and blitting a resource bitmap, and a paint-shaped mix of them into a
 // 400 x 400 back buffer, each beside the floor (a memset plus a memcpy of that buffer).
-// Links plat_gdi alone, so it brings the two program symbols the device refers to.
+// Links plat_gdi alone, so it brings the two program symbols the device refers to and binds
+// the device to a host that does nothing, with the build's device files for its fonts.
+#include "bench_host.h"
+#include "device/device.h"
 #include "windows.h"
 
 #include <benchmark/benchmark.h>
+#include <cstdlib>
 #include <cstring>
 #include <vector>
 
@@ -192,4 +196,15 @@ BENCHMARK(BM_PaintShaped);
 
 } // namespace
 
-BENCHMARK_MAIN();
+int main(int argc, char **argv)
+{
+    static bench_host host([] {});
+    plat::device_options options;
+    const char *files = std::getenv("TAVORIN_DEVICE_FILES");
+    options.files_dir = files ? files : TAVORIN_DEVICE_FILES_DIR;
+    plat::device_init(host, options);
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}

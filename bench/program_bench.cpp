@@ -2,7 +2,7 @@
 // results, a keystroke through the entry field, and painting the screen.
 #include "core/catalogue.h"
 #include "core/convert.h"
-#include "platform/device/host.h"
+#include "plat/host.h"
 #include "state/handles.h"
 #include "state/state.h"
 

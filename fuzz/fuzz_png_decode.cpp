@@ -1,4 +1,4 @@
-// Fuzz target: the Imaging API's PNG decoder. Pictures reach it from device files a user may
+// Fuzz target: the device's PNG decoder. Pictures reach it from device files a user may
 // replace, so any bytes must give either a well-formed image within the size limit or a
 // clean failure that leaves no image and leaks nothing. A decoded image is read through
 // completely, so that pixels libpng never wrote would show up under the sanitizers.
@@ -8,7 +8,7 @@
 // the checksums of its chunks recomputed, which lets the mutations reach the image data,
 // the transforms and the decoder's own checks.
 #include "fuzz_check.h"
-#include "imaging/decode.h"
+#include "png/decode.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -41,12 +41,14 @@ void decode_and_check(const uint8_t *data, size_t size) {
     plat::decoded_png png;
     if (!plat::decode_png(data, size, &png)) {
         FUZZ_CHECK(png.pixels == nullptr);
+        FUZZ_CHECK(plat::decoded_pixels_alive() == 0); // a refusal keeps none of the bound
         return;
     }
     FUZZ_CHECK(png.pixels != nullptr);
     const int w = pixman_image_get_width(png.pixels), h = pixman_image_get_height(png.pixels);
     FUZZ_CHECK(w > 0 && h > 0);
     FUZZ_CHECK((uint32_t)w <= plat::image_max_side && (uint32_t)h <= plat::image_max_side);
+    FUZZ_CHECK((uint64_t)w * (uint64_t)h <= plat::picture_max_pixels);
     FUZZ_CHECK(pixman_image_get_format(png.pixels) ==
                (png.has_alpha ? PIXMAN_a8r8g8b8 : PIXMAN_x8r8g8b8));
 
@@ -67,6 +69,7 @@ void decode_and_check(const uint8_t *data, size_t size) {
     }
     FUZZ_CHECK(bad == 0);
     pixman_image_unref(png.pixels);
+    FUZZ_CHECK(plat::decoded_pixels_alive() == 0); // the bound is given back with the image
 }
 
 } // namespace

@@ -2,7 +2,7 @@
 // level and filter and no time chunk, so the same screen always gives the same bytes.
 #include "replay.h"
 
-#include "device/host.h"
+#include "plat/host.h"
 
 #include <cerrno>
 #include <cstdio>

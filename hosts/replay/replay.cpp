@@ -5,23 +5,14 @@
 // cleanly; "exit N" is printed when WinMain returns on its own.
 #include "replay.h"
 
-#include "device/device.h"
-#include "device_dump.h"
+#include "plat/host.h"
+#include "plat/script.h"
 #include "script.h"
-#include "user/hooks.h"
-
-#ifdef TAVORIN_HAVE_REGISTRY
-#include "registry/registry.h"
-#endif
 
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
 #include <iostream>
-
-#ifndef TAVORIN_DEVICE_FILES_DIR
-#define TAVORIN_DEVICE_FILES_DIR ""
-#endif
 
 namespace replay {
 
@@ -83,7 +74,7 @@ class runner {
     // The program's loop has nothing to do: take the next step of the script.
     void on_wait() {
         if (failed_ || (next_ >= cmds_.size() && wait_left_ == 0)) {
-            plat::request_loop_stop();
+            plat::script::stop_loop();
             stopped_ = true;
             return;
         }
@@ -93,7 +84,7 @@ class runner {
         }
         execute(cmds_[next_++]);
         if (failed_) {
-            plat::request_loop_stop();
+            plat::script::stop_loop();
             stopped_ = true;
         }
     }
@@ -115,7 +106,7 @@ class runner {
     void step_clock() {
         uint64_t now = host_.now_ms();
         uint64_t step = 1;
-        uint64_t due = plat::next_timer_due_ms();
+        uint64_t due = plat::script::next_timer_due_ms();
         if (due > now + 1) step = due - now;
         if (step > (uint64_t)wait_left_) step = (uint64_t)wait_left_;
         wait_left_ -= (int64_t)step;
@@ -137,22 +128,16 @@ class runner {
         if (name == "rotate") {
             plat::input_rotate((int)n[0]);
         } else if (name == "reg" || name == "unreg") {
-#ifdef TAVORIN_HAVE_REGISTRY
             if (name == "reg")
-                plat::registry_set_dword(plat::to_utf16(cmd.args[0]), plat::to_utf16(cmd.args[1]),
-                                         (uint32_t)n[0]);
+                plat::script::registry_set_dword(cmd.args[0], cmd.args[1], (uint32_t)n[0]);
             else
-                plat::registry_remove(plat::to_utf16(cmd.args[0]), plat::to_utf16(cmd.args[1]));
-#else
-            fail(cmd, "this device has no registry");
-#endif
+                plat::script::registry_remove(cmd.args[0], cmd.args[1]);
         } else if (name == "file") {
-            plat::set_device_file(plat::to_utf16(cmd.args[0]), cmd.args[1]);
+            plat::script::replace_device_file(cmd.args[0], cmd.args[1]);
         } else if (name == "nofile") {
-            plat::remove_device_file(plat::to_utf16(cmd.args[0]));
+            plat::script::remove_device_file(cmd.args[0]);
         } else if (name == "decoy") {
-            plat::create_foreign_window(plat::to_utf16(cmd.args[0]), plat::to_utf16(cmd.args[1]),
-                                        nullptr);
+            plat::script::create_decoy_window(cmd.args[0], cmd.args[1]);
         } else if (name == "start") {
             start(cmd);
         } else if (name == "down") {
@@ -167,22 +152,22 @@ class runner {
         } else if (name == "drag") {
             drag((int)n[0], (int)n[1], (int)n[2], (int)n[3], n[4]);
         } else if (name == "type") {
-            for (char16_t c : plat::to_utf16(cmd.args[0]))
+            for (char16_t c : plat::script::to_utf16(cmd.args[0]))
                 type_char(c);
         } else if (name == "key") {
             const std::string &k = cmd.args[0];
             if (k == "backspace")
-                press(VK_BACK, 8);
+                press(plat::vk::back, 8);
             else if (k == "space")
-                press(VK_SPACE, u' ');
+                press(plat::vk::space, u' ');
             else if (k == "left")
-                press(VK_LEFT, 0);
+                press(plat::vk::left, 0);
             else if (k == "right")
-                press(VK_RIGHT, 0);
+                press(plat::vk::right, 0);
             else if (k == "home")
-                press(VK_HOME, 0);
+                press(plat::vk::home, 0);
             else
-                press(VK_END, 0);
+                press(plat::vk::end, 0);
         } else if (name == "paste") {
             plat::input_paste(cmd.args[0]);
         } else if (name == "softkey") {
@@ -197,7 +182,7 @@ class runner {
         } else if (name == "probe") {
             probe(cmd, (int)n[0], (int)n[1]);
         } else if (name == "dump") {
-            for (const std::string &line : plat::inspector_lines())
+            for (const std::string &line : plat::script::inspector_lines())
                 out_ << line << '\n';
         }
     }
@@ -235,11 +220,11 @@ class runner {
         if (c >= u'0' && c <= u'9')
             press(c, c);
         else if (c == u'.')
-            press(VK_OEM_PERIOD, c);
+            press(plat::vk::oem_period, c);
         else if (c == u'-')
-            press(VK_OEM_MINUS, c);
+            press(plat::vk::oem_minus, c);
         else if (c == u' ')
-            press(VK_SPACE, c);
+            press(plat::vk::space, c);
         else if (c >= u'a' && c <= u'z')
             press(c - 32, c);
         else if (c >= u'A' && c <= u'Z')
@@ -257,10 +242,7 @@ class runner {
             fail(cmd, buf);
             return;
         }
-        pixman_image_t *screen = plat::screen();
-        const uint32_t *row =
-            pixman_image_get_data(screen) + (size_t)y * (pixman_image_get_stride(screen) / 4);
-        uint32_t p = row[x];
+        uint32_t p = plat::script::screen_pixel(x, y);
         char buf[64];
         std::snprintf(buf, sizeof buf, "probe %d %d #%02x%02x%02x", x, y, (p >> 16) & 0xff,
                       (p >> 8) & 0xff, p & 0xff);

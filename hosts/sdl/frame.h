@@ -3,7 +3,7 @@
 // copying a rectangle of the device screen, enlarged by whole pixels, into a window buffer.
 #pragma once
 
-#include "platform/device/host.h"
+#include "plat/host.h"
 
 #include <cstdint>
 #include <vector>

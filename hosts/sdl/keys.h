@@ -3,21 +3,14 @@
 // mapped by vk_for_char; keys that type nothing are mapped by map_keydown.
 #pragma once
 
+#include "plat/host.h"
+
 #include <SDL.h>
 
 namespace tavorin_sdl {
 
-// The virtual-key numbers the host sends (the device's VK_ values).
-namespace vk {
-constexpr unsigned back = 0x08;
-constexpr unsigned space = 0x20;
-constexpr unsigned end = 0x23;
-constexpr unsigned home = 0x24;
-constexpr unsigned left = 0x25;
-constexpr unsigned right = 0x27;
-constexpr unsigned oem_minus = 0xBD;
-constexpr unsigned oem_period = 0xBE;
-} // namespace vk
+// The virtual-key numbers the host sends.
+namespace vk = plat::vk;
 
 enum class key_kind { none, key, paste, softkey, rotate };
 

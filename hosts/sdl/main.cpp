@@ -7,9 +7,6 @@
 #include <cstdlib>
 #include <fstream>
 
-#ifndef TAVORIN_DEVICE_FILES_DIR
-#define TAVORIN_DEVICE_FILES_DIR ""
-#endif
 
 int main(int argc, char **argv) {
     tavorin_sdl::options opts;

@@ -4,7 +4,7 @@
 #pragma once
 
 #include "frame.h"
-#include "platform/device/host.h"
+#include "plat/host.h"
 
 #include <SDL.h>
 

@@ -3,7 +3,7 @@
 // Internal to the platform; hosts use host.h, programs the public headers.
 #pragma once
 
-#include "host.h"
+#include "plat/host.h"
 #include "windows.h"
 
 #include <pixman.h>
@@ -43,8 +43,6 @@ void trace(const std::string &utf8_line);
 // UTF-8 <-> UTF-16.
 std::string to_utf8(const std::u16string &s);
 std::u16string to_utf16(const std::string &s);
-
-// --- Added for the boot piece, the window manager and the hosts ---
 
 // Binds the device to its host and options and creates the screen in the start orientation.
 // Called by device_start before anything else.

@@ -1,16 +1,18 @@
-// Font matching and glyph rasterising over fontconfig and FreeType. A LOGFONTW names a face
-// ("Tahoma" on the device); fontconfig ranks the installed faces for that name, then
-// "DejaVu Sans", then any sans-serif, in the requested weight and slant, and the ranking is
-// kept: a character the first face lacks comes from the first face after it that has it.
-// Sizes follow GDI: a positive height is the cell (the face's Windows ascent plus descent),
-// a negative one the em. Glyphs are hinted lightly (vertical hinting only), which keeps
-// stems crisp at the 18-25 pixel sizes the device draws without distorting the shapes, and
-// anti-aliased to 8-bit coverage.
+// Font matching and glyph rasterising over the device's own font files and FreeType. A
+// LOGFONTW names a face ("Tahoma" on the device); the device's font table gives the font
+// files that draw it, the best match first, and FreeType opens them from the device files,
+// each at its first use. A character the first face lacks (by its own character map) comes
+// from the first face after it that has it; one no device face has shows the first face's
+// missing-glyph shape. The host's font configuration is never read, so every machine draws
+// the same pixels. Sizes follow GDI: a positive height is the cell (the face's Windows
+// ascent plus descent), a negative one the em. Glyphs are hinted lightly (vertical hinting
+// only), which keeps stems crisp at the 18-25 pixel sizes the device draws without
+// distorting the shapes, and anti-aliased to 8-bit coverage.
 #include "gdi/font_cache.h"
 #include "device/device.h"
+#include "gdi/device_fonts.h"
 
 #include <cmath>
-#include <cstdlib>
 #include <cstring>
 #include <map>
 #include <memory>
@@ -18,7 +20,6 @@
 #include <unordered_map>
 #include <vector>
 
-#include <fontconfig/fontconfig.h>
 #include <ft2build.h>
 #include FT_FREETYPE_H
 #include FT_SIZES_H
@@ -27,9 +28,7 @@
 namespace plat::gdi {
 
 struct face_entry {
-    std::string file;
-    int index = 0;
-    FcCharSet *charset = nullptr; // what fontconfig says the face covers; null: unknown
+    const char16_t *file; // device path
     FT_Face face = nullptr;
     bool tried = false; // opening was attempted (it may have failed)
 };
@@ -41,8 +40,8 @@ struct sized_face {
 
 struct family {
     std::u16string name; // lower-case face name as the program wrote it
-    bool bold = false, italic = false;
-    std::vector<face_entry *> faces; // fontconfig's ranking
+    bool bold = false;
+    std::vector<face_entry *> faces; // the device table's ranking
     std::unordered_map<int, std::unique_ptr<sized_font>> sizes;
 };
 
@@ -63,92 +62,48 @@ constexpr int kMaxPixels = 1000;
 
 struct font_state {
     FT_Library library = nullptr;
-    bool fontconfig_ready = false;
     pixman_glyph_cache_t *glyphs = nullptr;
-    std::map<std::pair<std::string, int>, std::unique_ptr<face_entry>> faces;
+    std::map<std::u16string, std::unique_ptr<face_entry>> faces;
     std::vector<std::unique_ptr<family>> families;
     std::vector<std::unique_ptr<sized_face>> sized_faces;
 
     font_state() {
         if (FT_Init_FreeType(&library) != 0) library = nullptr;
-        fontconfig_ready = FcInit() == FcTrue;
         glyphs = pixman_glyph_cache_create();
-        if (fontconfig_ready) std::atexit(close_fontconfig);
     }
-
-    // Hands fontconfig's configuration back at exit (it frees what it keeps only then). The
-    // faces stay open: text drawn during exit still finds its glyphs, by asking the faces.
-    static void close_fontconfig();
 };
 
-// Opened once and kept for the life of the process, never torn down.
+// Opened once and kept for the life of the process, never torn down: text drawn during exit
+// still finds its faces and glyphs.
 font_state &state() {
     static font_state &s = *new font_state;
     return s;
-}
-
-void font_state::close_fontconfig() {
-    font_state &s = state();
-    for (auto &f : s.faces) {
-        if (f.second->charset) FcCharSetDestroy(f.second->charset);
-        f.second->charset = nullptr;
-    }
-    s.fontconfig_ready = false;
-    FcFini();
 }
 
 FT_Face open_face(face_entry *e) {
     if (!e->tried) {
         e->tried = true;
         font_state &s = state();
-        if (s.library && FT_New_Face(s.library, e->file.c_str(), e->index, &e->face) != 0)
+        std::string path = device_file_path(e->file);
+        if (!s.library || path.empty() || FT_New_Face(s.library, path.c_str(), 0, &e->face) != 0)
             e->face = nullptr;
     }
     return e->face;
 }
 
-face_entry *face_for(const std::string &file, int index, FcCharSet *charset) {
+face_entry *face_for(const char16_t *file) {
     auto &faces = state().faces;
-    auto key = std::make_pair(file, index);
-    auto it = faces.find(key);
+    auto it = faces.find(file);
     if (it != faces.end()) return it->second.get();
     auto e = std::make_unique<face_entry>();
     e->file = file;
-    e->index = index;
-    e->charset = charset ? FcCharSetCopy(charset) : nullptr;
-    return faces.emplace(key, std::move(e)).first->second.get();
+    return faces.emplace(file, std::move(e)).first->second.get();
 }
 
-// Asks fontconfig once for the ranking of faces behind a face name.
+// Takes the device table's ranking of font files for a face name once.
 void rank_faces(family &fam) {
-    font_state &s = state();
-    if (!s.fontconfig_ready) return;
-    FcPattern *pat = FcPatternCreate();
-    if (!pat) return;
-    if (!fam.name.empty())
-        FcPatternAddString(pat, FC_FAMILY, (const FcChar8 *)plat::to_utf8(fam.name).c_str());
-    FcPatternAddString(pat, FC_FAMILY, (const FcChar8 *)"DejaVu Sans");
-    FcPatternAddString(pat, FC_FAMILY, (const FcChar8 *)"sans-serif");
-    FcPatternAddInteger(pat, FC_WEIGHT, fam.bold ? FC_WEIGHT_BOLD : FC_WEIGHT_REGULAR);
-    FcPatternAddInteger(pat, FC_SLANT, fam.italic ? FC_SLANT_ITALIC : FC_SLANT_ROMAN);
-    FcConfigSubstitute(nullptr, pat, FcMatchPattern);
-    FcDefaultSubstitute(pat);
-    FcResult result;
-    FcFontSet *set = FcFontSort(nullptr, pat, FcTrue, nullptr, &result);
-    if (set) {
-        for (int i = 0; i < set->nfont; ++i) {
-            FcChar8 *file = nullptr;
-            int index = 0;
-            FcCharSet *charset = nullptr;
-            if (FcPatternGetString(set->fonts[i], FC_FILE, 0, &file) != FcResultMatch || !file)
-                continue;
-            FcPatternGetInteger(set->fonts[i], FC_INDEX, 0, &index);
-            FcPatternGetCharSet(set->fonts[i], FC_CHARSET, 0, &charset);
-            fam.faces.push_back(face_for((const char *)file, index, charset));
-        }
-        FcFontSetDestroy(set);
-    }
-    FcPatternDestroy(pat);
+    for (const char16_t *file : device_font_files(fam.name, fam.bold))
+        fam.faces.push_back(face_for(file));
     // A family whose first face cannot be opened starts with the next one that can.
     while (!fam.faces.empty() && !open_face(fam.faces.front()))
         fam.faces.erase(fam.faces.begin());
@@ -165,10 +120,10 @@ std::u16string face_key(const LOGFONTW &lf) {
 
 family *family_for(const LOGFONTW &lf) {
     font_state &s = state();
-    bool bold = lf.lfWeight >= 600, italic = lf.lfItalic != 0;
+    bool bold = lf.lfWeight >= 600;
     // Compared in place first, so the common case builds no string.
     for (auto &f : s.families) {
-        if (f->bold != bold || f->italic != italic) continue;
+        if (f->bold != bold) continue;
         size_t i = 0;
         for (; i < f->name.size() && i < LF_FACESIZE; ++i) {
             WCHAR c = lf.lfFaceName[i];
@@ -180,7 +135,6 @@ family *family_for(const LOGFONTW &lf) {
     auto fam = std::make_unique<family>();
     fam->name = face_key(lf);
     fam->bold = bold;
-    fam->italic = italic;
     rank_faces(*fam);
     s.families.push_back(std::move(fam));
     return s.families.back().get();
@@ -294,7 +248,6 @@ glyph_info make_glyph(sized_font &f, uint32_t cp) {
     size_t chosen = faces.size();
     uint32_t index = 0;
     for (size_t i = 0; i < faces.size(); ++i) {
-        if (faces[i]->charset && !FcCharSetHasChar(faces[i]->charset, cp)) continue;
         FT_Face face = open_face(faces[i]);
         if (!face) continue;
         index = FT_Get_Char_Index(face, cp);

@@ -1,9 +1,8 @@
 // Faces, sizes and glyphs for the text calls, cached for the life of the process: the
-// FreeType library and every face are opened once; a LOGFONTW face name (with its weight and
-// slant) is matched with fontconfig once and gives a family, the requested face first and
-// then the faces fontconfig ranks after it; each height of a family is a sized font whose
-// glyphs (coverage masks and advances) are rasterised once and kept, the masks in pixman's
-// glyph cache. Internal to the GDI piece.
+// FreeType library and every face are opened once; a LOGFONTW face name (with its weight)
+// gives a family once, the device font files that draw it in the device table's ranking;
+// each height of a family is a sized font whose glyphs (coverage masks and advances) are
+// rasterised once and kept, the masks in pixman's glyph cache. Internal to the GDI piece.
 #pragma once
 
 #include "windows.h"

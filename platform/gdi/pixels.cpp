@@ -1,15 +1,15 @@
 // Bitmaps and their pixels. Stands in for CreateCompatibleBitmap (always 32 bits a pixel,
 // x8r8g8b8, like the device screen) and LoadBitmapW (an RT_BITMAP resource holds a PNG,
-// decoded with libpng). Each resource is decoded once per process; every handle for it
-// shares that store until something draws into it, which copies the pixels for that
+// read by the device's PNG decoder). Each resource is decoded once per process; every
+// handle for it shares that store until something draws into it, which copies the pixels for that
 // handle alone. So loading and deleting the same bitmaps at every paint costs a table
 // lookup, not a decode. Also here: the fill and copy loops the drawing calls share.
 #include "gdi/pixels.h"
 #include "device/device.h"
+#include "png/decode.h"
 
 #include <cstring>
 #include <cwchar>
-#include <png.h>
 #include <unordered_map>
 
 namespace plat::gdi {
@@ -180,29 +180,13 @@ struct decoded {
     int bits_pixel;
 };
 
-// Decodes a PNG into a new store, or null when the bytes are not a readable PNG.
-decoded decode_png(const void *data, DWORD size) {
-    png_image image;
-    std::memset(&image, 0, sizeof image);
-    image.version = PNG_IMAGE_VERSION;
-    if (!png_image_begin_read_from_memory(&image, data, size)) return {nullptr, 0};
-    int bits = (image.format & PNG_FORMAT_FLAG_ALPHA) ? 32 : 24;
-    pixel_store *store = new_store((int)image.width, (int)image.height);
-    if (!store) {
-        png_image_free(&image);
+// Decodes a PNG into a new store (its pixels keep their straight alpha in the unused top
+// byte), or null when the decoder refuses the bytes.
+decoded decode_resource(const void *data, DWORD size) {
+    plat::decoded_png png;
+    if (!plat::decode_png(static_cast<const uint8_t *>(data), size, &png, plat::png_alpha::straight))
         return {nullptr, 0};
-    }
-    // BGRA in memory is a little-endian a8r8g8b8 word: the layout of an x8r8g8b8 image.
-    image.format = PNG_FORMAT_BGRA;
-    png_color background = {0, 0, 0};
-    int stride = pixman_image_get_stride(store->image);
-    if (!png_image_finish_read(&image, &background, pixman_image_get_data(store->image), stride,
-                               nullptr)) {
-        png_image_free(&image);
-        release(store);
-        return {nullptr, 0};
-    }
-    return {store, bits};
+    return {new pixel_store{1, png.pixels, owed_fill{false, {0, 0, 0, 0}, 0}}, png.has_alpha ? 32 : 24};
 }
 
 std::unordered_map<const void *, decoded> &decoded_resources() {
@@ -243,7 +227,7 @@ HBITMAP LoadBitmapW(HINSTANCE hInstance, LPCWSTR lpBitmapName) {
         return nullptr;
     auto &cache = decoded_resources();
     auto it = cache.find(data);
-    if (it == cache.end()) it = cache.emplace(data, decode_png(data, size)).first;
+    if (it == cache.end()) it = cache.emplace(data, decode_resource(data, size)).first;
     if (!it->second.store) return nullptr;
     retain(it->second.store);
     return new_bitmap(it->second.store, it->second.bits_pixel);

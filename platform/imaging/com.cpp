@@ -2,7 +2,7 @@
 // CoUninitialize counted per thread (S_OK the first time, S_FALSE when already initialised),
 // and CoCreateInstance for the one class the device has, the imaging factory, in process
 // and without aggregation. Also defines the interface and class identifiers of imaging.h.
-#include "imaging/decode.h"
+#include "imaging/objects.h"
 
 // {327ABDA8-072B-11D3-9D7B-0000F81EF32E}
 const CLSID CLSID_ImagingFactory = {

@@ -4,7 +4,7 @@
 // Internal to the imaging piece.
 #pragma once
 
-#include "imaging/decode.h"
+#include "imaging/objects.h"
 
 namespace plat {
 

@@ -1,15 +1,13 @@
 // The Imaging API's factory. Stands in for IImagingFactory with the two ways the device
 // makes images: CreateImageFromFile (a device path, mapped to the device's files) and
-// CreateImageFromBuffer (PNG bytes, copied). Both decode at once; on any failure the image
-// pointer is null. The other methods are not offered (E_NOTIMPL).
+// CreateImageFromBuffer (PNG bytes, copied). Both decode at once, within the decoder's
+// bounds; on any failure, a refused picture included, the image pointer is null. The other methods are not offered (E_NOTIMPL).
 #include "imaging/com_object.h"
-#include "imaging/decode.h"
+#include "imaging/objects.h"
 
 #include "device/device.h"
 
 #include <atomic>
-#include <fstream>
-#include <sstream>
 #include <string>
 #include <sys/stat.h>
 
@@ -17,9 +15,6 @@ namespace plat {
 namespace {
 
 constexpr HRESULT hr_file_not_found = (HRESULT)0x80070002;
-// A PNG of the largest decodable size is far smaller than this; bigger files are refused
-// before they are read.
-constexpr off_t max_file_size = 256 * 1024 * 1024;
 
 std::atomic<int> live_objects{0};
 
@@ -42,14 +37,10 @@ class imaging_factory final : public com_object<IImagingFactory> {
         struct stat st;
         if (path.empty() || stat(path.c_str(), &st) != 0 || !S_ISREG(st.st_mode))
             return hr_file_not_found;
-        if (st.st_size > max_file_size) return E_FAIL;
-        std::ifstream in(path, std::ios::binary);
-        if (!in) return E_FAIL;
-        std::ostringstream bytes;
-        bytes << in.rdbuf();
-        if (in.bad()) return E_FAIL;
-        std::string data = bytes.str();
-        return make_image(reinterpret_cast<const uint8_t *>(data.data()), data.size(), image);
+        decoded_png png;
+        if (!decode_png_file(path, &png)) return E_FAIL;
+        *image = new_png_image(png);
+        return S_OK;
     }
 
     HRESULT CreateImageFromBuffer(const void *buffer, UINT size, BufferDisposalFlag,

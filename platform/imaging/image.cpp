@@ -8,7 +8,7 @@
 // alpha is full everywhere (most skin pictures) is copied rather than blended, which gives
 // the same pixels. SetImageFlags, PushIntoSink and GetThumbnail are not offered (E_NOTIMPL).
 #include "imaging/com_object.h"
-#include "imaging/decode.h"
+#include "imaging/objects.h"
 
 #include "device/device.h"
 #include "gdi/surface.h"

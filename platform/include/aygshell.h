@@ -2,7 +2,7 @@
 // shell's handling of activation and setting changes, and the registry read helper.
 #pragma once
 
-#include "windows.h"
+#include <windows.h>
 
 typedef struct tagSHMENUBARINFO
 {
@@ -41,11 +41,6 @@ typedef enum tagSIPSTATE
 #define NOMENU 0xFFFF
 #define TBSTATE_ENABLED 0x04
 #define TBSTYLE_AUTOSIZE 0x0010
-
-#define HKEY_CLASSES_ROOT ((HKEY)(ULONG_PTR)0x80000000)
-#define HKEY_CURRENT_USER ((HKEY)(ULONG_PTR)0x80000001)
-#define HKEY_LOCAL_MACHINE ((HKEY)(ULONG_PTR)0x80000002)
-#define HKEY_USERS ((HKEY)(ULONG_PTR)0x80000003)
 
 BOOL SHInitExtraControls(void);
 BOOL SHCreateMenuBar(SHMENUBARINFO *pmbi);

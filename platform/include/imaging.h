@@ -1,51 +1,9 @@
-// COM and the device's Imaging API: a factory that decodes image files and images that draw
+// The device's Imaging API: a factory that decodes image files and images that draw
 // themselves scaled into a rectangle of a device context. Interfaces keep their published
 // method order; methods the device does not offer return E_NOTIMPL.
 #pragma once
 
-#include "windows.h"
-
-typedef struct _GUID
-{
-    DWORD Data1;
-    WORD Data2;
-    WORD Data3;
-    BYTE Data4[8];
-} GUID, IID, CLSID;
-typedef const GUID &REFGUID;
-typedef const IID &REFIID;
-typedef const CLSID &REFCLSID;
-
-inline bool IsEqualGUID(REFGUID a, REFGUID b)
-{
-    const BYTE *pa = reinterpret_cast<const BYTE *>(&a);
-    const BYTE *pb = reinterpret_cast<const BYTE *>(&b);
-    for (size_t i = 0; i < sizeof(GUID); i++)
-        if (pa[i] != pb[i]) return false;
-    return true;
-}
-
-#define STDMETHOD(m) virtual HRESULT m
-#define STDMETHOD_(t, m) virtual t m
-
-#define COINIT_MULTITHREADED 0x0
-#define COINIT_APARTMENTTHREADED 0x2
-#define CLSCTX_INPROC_SERVER 0x1
-#define REGDB_E_CLASSNOTREG ((HRESULT)0x80040154)
-#define CLASS_E_NOAGGREGATION ((HRESULT)0x80040110)
-#define CO_E_NOTINITIALIZED ((HRESULT)0x800401F0)
-
-struct IUnknown
-{
-    STDMETHOD(QueryInterface)(REFIID riid, void **ppvObject) = 0;
-    STDMETHOD_(ULONG, AddRef)() = 0;
-    STDMETHOD_(ULONG, Release)() = 0;
-};
-
-HRESULT CoInitializeEx(LPVOID pvReserved, DWORD dwCoInit);
-void CoUninitialize(void);
-HRESULT CoCreateInstance(REFCLSID rclsid, IUnknown *pUnkOuter, DWORD dwClsContext, REFIID riid,
-                         LPVOID *ppv);
+#include <windows.h>
 
 typedef INT PixelFormat;
 #define PixelFormat24bppRGB 0x00021808
@@ -115,5 +73,4 @@ struct IImagingFactory : public IUnknown
 extern const CLSID CLSID_ImagingFactory;
 // {327ABDA7-072B-11D3-9D7B-0000F81EF32E}
 extern const IID IID_IImagingFactory;
-extern const IID IID_IUnknown;
 extern const IID IID_IImage;

@@ -1,6 +1,7 @@
-// The device's programming interface: windows, messages, timers, painting, GDI, resources,
-// display settings, debug output and the UTF-16 string helpers, with the names, types,
-// constants and argument orders that programs for the device are written against.
+// The device's programming interface: windows, messages, timers, painting, GDI, the registry
+// roots and COM, resources, display settings, debug output and the UTF-16 string helpers,
+// with the names, types, constants and argument orders that programs for the device are
+// written against.
 //
 // Only the subset the device implements is declared. Text is UTF-16 (WCHAR is char16_t);
 // write literals with TEXT("...") or u"...". Handles and pointer-sized values are 64-bit on
@@ -140,6 +141,58 @@ typedef struct tagRECT
 typedef const RECT *LPCRECT;
 
 // ---------------------------------------------------------------------------------------------
+// Registry roots and COM
+// ---------------------------------------------------------------------------------------------
+
+#define HKEY_CLASSES_ROOT ((HKEY)(ULONG_PTR)0x80000000)
+#define HKEY_CURRENT_USER ((HKEY)(ULONG_PTR)0x80000001)
+#define HKEY_LOCAL_MACHINE ((HKEY)(ULONG_PTR)0x80000002)
+#define HKEY_USERS ((HKEY)(ULONG_PTR)0x80000003)
+
+typedef struct _GUID
+{
+    DWORD Data1;
+    WORD Data2;
+    WORD Data3;
+    BYTE Data4[8];
+} GUID, IID, CLSID;
+typedef const GUID &REFGUID;
+typedef const IID &REFIID;
+typedef const CLSID &REFCLSID;
+
+inline bool IsEqualGUID(REFGUID a, REFGUID b)
+{
+    const BYTE *pa = reinterpret_cast<const BYTE *>(&a);
+    const BYTE *pb = reinterpret_cast<const BYTE *>(&b);
+    for (size_t i = 0; i < sizeof(GUID); i++)
+        if (pa[i] != pb[i]) return false;
+    return true;
+}
+
+#define STDMETHOD(m) virtual HRESULT m
+#define STDMETHOD_(t, m) virtual t m
+
+#define COINIT_MULTITHREADED 0x0
+#define COINIT_APARTMENTTHREADED 0x2
+#define CLSCTX_INPROC_SERVER 0x1
+#define REGDB_E_CLASSNOTREG ((HRESULT)0x80040154)
+#define CLASS_E_NOAGGREGATION ((HRESULT)0x80040110)
+#define CO_E_NOTINITIALIZED ((HRESULT)0x800401F0)
+
+struct IUnknown
+{
+    STDMETHOD(QueryInterface)(REFIID riid, void **ppvObject) = 0;
+    STDMETHOD_(ULONG, AddRef)() = 0;
+    STDMETHOD_(ULONG, Release)() = 0;
+};
+
+HRESULT CoInitializeEx(LPVOID pvReserved, DWORD dwCoInit);
+void CoUninitialize(void);
+HRESULT CoCreateInstance(REFCLSID rclsid, IUnknown *pUnkOuter, DWORD dwClsContext, REFIID riid,
+                         LPVOID *ppv);
+extern const IID IID_IUnknown;
+
+// ---------------------------------------------------------------------------------------------
 // Resources
 // ---------------------------------------------------------------------------------------------
 
@@ -154,21 +207,7 @@ typedef const RECT *LPCRECT;
 #define RT_RCDATA MAKEINTRESOURCEW(10)
 #define RT_GROUP_ICON MAKEINTRESOURCEW(14)
 
-// The program's resources as the device finds them: one entry per resource, the list ended
-// by an entry whose pData is null. Types and names are integer ids (MAKEINTRESOURCEW) or
-// strings. RT_STRING entries hold one string each, UTF-16 without a terminator. RT_BITMAP
-// entries hold a PNG of the bitmap. RT_ICON entries named by the icon's id hold one PNG per
-// image size. Other types are raw bytes.
-typedef struct tagRESOURCEENTRY
-{
-    LPCWSTR pszType;
-    LPCWSTR pszName;
-    const void *pData;
-    DWORD cbData;
-} RESOURCEENTRY;
-
-// Defined by the program; the device reads it through the instance handle it passes to WinMain.
-extern const RESOURCEENTRY g_aResourceTable[];
+#include <resource_table.h>
 
 int WINAPI WinMain(HINSTANCE hInstance, HINSTANCE hPrevInstance, LPWSTR lpCmdLine, int nShowCmd);
 

@@ -5,15 +5,15 @@
 // next line after a trailing backslash; hex(4) is a DWORD, hex(1) and hex(2) are strings),
 // and - (delete the value); ; comments and blank lines; LF or CRLF line ends; UTF-8 with or
 // without a byte order mark, or UTF-16 LE with its byte order mark. A bad line is reported
-// once and skipped, values under a key that could not be read are skipped, and the rest of
-// the file still loads: a broken hive never stops the device.
+// once and skipped (the first few one by one, the rest as one count), values under a key
+// that could not be read are skipped, and the rest of the file still loads: a broken hive
+// never stops the device. A file larger than the cap is refused whole, before it is read.
 #include "registry/registry.h"
 #include "registry/store.h"
 
 #include "device/device.h"
 
 #include <fstream>
-#include <sstream>
 #include <sys/stat.h>
 
 namespace plat {
@@ -106,32 +106,41 @@ bool parse_hex_bytes(const std::u16string &s, std::vector<uint8_t> &out) {
     }
 }
 
+// The next line of text from pos on, without its line end; false once pos is past the end.
+bool next_line(const std::u16string &text, size_t &pos, std::u16string &line) {
+    if (pos > text.size()) return false;
+    size_t end = text.find(u'\n', pos);
+    if (end == std::u16string::npos) end = text.size();
+    line.assign(text, pos, end - pos);
+    if (!line.empty() && line.back() == u'\r') line.pop_back();
+    pos = end + 1;
+    return true;
+}
+
 class loader {
   public:
     explicit loader(const std::string &source) : source_(source) {}
 
     void load(const std::u16string &text) {
-        std::vector<std::u16string> lines;
-        size_t start = 0;
-        while (start <= text.size()) {
-            size_t end = text.find(u'\n', start);
-            if (end == std::u16string::npos) end = text.size();
-            std::u16string line = text.substr(start, end - start);
-            if (!line.empty() && line.back() == u'\r') line.pop_back();
-            lines.push_back(line);
-            start = end + 1;
-        }
-        for (size_t i = 0; i < lines.size(); i++) {
-            size_t first = i;
-            std::u16string line = trim(lines[i]);
+        size_t pos = 0;
+        int number = 0;
+        std::u16string raw;
+        while (next_line(text, pos, raw)) {
+            int first = ++number;
+            std::u16string line = trim(raw);
             // A hex value goes on over the following lines while a line ends in a backslash.
-            while (!line.empty() && line.back() == u'\\' && is_hex_value(line) &&
-                   i + 1 < lines.size()) {
-                line.pop_back();
-                line += trim(lines[++i]);
+            if (!line.empty() && line.back() == u'\\' && is_hex_value(line)) {
+                while (!line.empty() && line.back() == u'\\' && next_line(text, pos, raw)) {
+                    number++;
+                    line.pop_back();
+                    line += trim(raw);
+                }
             }
-            handle(line, (int)first + 1);
+            handle(line, first);
         }
+        if (unreported_ > 0)
+            problems.push_back("registry: " + source_ + ": " + std::to_string(unreported_) +
+                               " more bad lines");
     }
 
     std::vector<std::string> problems;
@@ -156,6 +165,10 @@ class loader {
     }
 
     void report(int line, const char *what) {
+        if (problems.size() >= (size_t)registry_reported_bad_lines) {
+            unreported_++;
+            return;
+        }
         problems.push_back("registry: " + source_ + ":" + std::to_string(line) + ": " + what);
     }
 
@@ -296,11 +309,18 @@ class loader {
     std::string source_;
     key_state state_ = key_state::none;
     std::u16string key_;
+    long unreported_ = 0;
 };
+
+std::string too_large(const std::string &source) {
+    return "registry: " + source + ": larger than " +
+           std::to_string(registry_max_hive_bytes / 1024) + " KB, not loaded";
+}
 
 } // namespace
 
 std::vector<std::string> registry_load_text(const std::string &bytes, const std::string &source) {
+    if (bytes.size() > registry_max_hive_bytes) return {too_large(source)};
     loader l(source);
     l.load(decode(bytes));
     return l.problems;
@@ -309,14 +329,26 @@ std::vector<std::string> registry_load_text(const std::string &bytes, const std:
 void registry_load_file(const std::string &path) {
     struct stat st;
     std::ifstream in;
-    if (stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode)) in.open(path, std::ios::binary);
-    std::ostringstream content;
-    if (in.is_open()) content << in.rdbuf();
+    if (stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode)) {
+        // The size is looked at before anything is read: a huge file costs nothing.
+        if ((uint64_t)st.st_size > registry_max_hive_bytes) {
+            debug_output(to_utf16(too_large(path)));
+            return;
+        }
+        in.open(path, std::ios::binary);
+    }
+    std::string content;
+    if (in.is_open()) {
+        // Read at most one byte past the cap, in case the file grew since it was looked at.
+        content.resize(registry_max_hive_bytes + 1);
+        in.read(&content[0], (std::streamsize)content.size());
+        content.resize((size_t)in.gcount());
+    }
     if (!in.is_open() || in.bad()) {
         debug_output(u"registry: " + to_utf16(path) + u": cannot read the file");
         return;
     }
-    for (const std::string &problem : registry_load_text(content.str(), path))
+    for (const std::string &problem : registry_load_text(content, path))
         debug_output(to_utf16(problem));
 }
 

@@ -2,6 +2,7 @@
 // removing values (scripts and the default settings). Internal to the platform.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -12,14 +13,18 @@ namespace plat {
 // once on the debug output and skipped; a missing file is one debug line.
 void registry_load_file(const std::string &path);
 
+// The largest hive loaded, far above any settings file of the device; a larger one is
+// refused with one debug line and nothing of it loads.
+constexpr size_t registry_max_hive_bytes = 1024 * 1024;
+// Bad lines reported one by one; those after them are counted in one last line.
+constexpr int registry_reported_bad_lines = 10;
+
 // key is the full path, e.g. HKEY_CURRENT_USER\ControlPanel\VibeTonz (case-insensitive).
 void registry_set_dword(const std::u16string &key, const std::u16string &name, uint32_t value);
 void registry_remove(const std::u16string &key, const std::u16string &name);
 
 // The settings a new interactive device has: touch vibration on at strength 2.
 void registry_set_defaults();
-
-// --- Added with the implementation ---
 
 // Sets a string value (REG_SZ); an empty name is the key's default value.
 void registry_set_string(const std::u16string &key, const std::u16string &name,

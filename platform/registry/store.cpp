@@ -127,13 +127,15 @@ void registry_remove_key(const std::u16string &key) {
     std::u16string k = registry_canonical_key(key);
     if (k.empty()) return;
     std::lock_guard<std::mutex> guard(lock);
+    keys.erase(k);
+    // The subkeys' paths all start with the key's path and a backslash, so in the map's
+    // order they lie together from the first path not below that prefix.
     std::u16string below = k + u'\\';
-    for (auto it = keys.begin(); it != keys.end();) {
-        if (it->first == k || it->first.compare(0, below.size(), below) == 0)
-            it = keys.erase(it);
-        else
-            ++it;
-    }
+    auto first = keys.lower_bound(below);
+    auto last = first;
+    while (last != keys.end() && last->first.compare(0, below.size(), below) == 0)
+        ++last;
+    keys.erase(first, last);
 }
 
 bool registry_is_valid_key(const std::u16string &key) {

@@ -107,7 +107,7 @@ LRESULT CALLBACK panel_proc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
     case WM_MOUSEMOVE:
     case WM_LBUTTONUP: {
         int tapped = track_key_press(hwnd, msg, key_at(hwnd, x, y), &pressed_key);
-        if (tapped != no_key) input_key(keys[tapped].vk, keys[tapped].ch);
+        if (tapped != no_key) queue_key(keys[tapped].vk, keys[tapped].ch, false, false);
         return 0;
     }
     case WM_DESTROY:

@@ -38,8 +38,6 @@ void set_find_window_fallback(
 // Called whenever the foreground window or a top-level window's title changes.
 void set_foreground_changed_hook(std::function<void()> fn);
 
-// --- Added for the boot piece, the shell, the inspector and the hosts ---
-
 // Changes which program a window belongs to (the shell marks the windows it creates while
 // the program's WinMain runs, such as the menu bar, as the device's).
 void set_window_owner(HWND hwnd, window_owner owner);

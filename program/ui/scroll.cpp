@@ -170,10 +170,18 @@ static void StepTopRebound()
 }
 
 // Moves a list pushed past its end back towards the end offset by a fifth of the distance,
-// and stops once it is there or above it.
+// and stops once it is there or above it. A list that no longer scrolls (the screen turned
+// during the rebound to an orientation where all its rows fit) has no end offset below 0:
+// it rests at 0, as every move and lift leaves it, and the rebound ends.
 static void StepBottomRebound()
 {
     int n = CountUnits(g_state.nCategory);
+    if (!ResultListScrolls(n))
+    {
+        g_state.nResultScroll = 0;
+        KillTimer(g_hWndMain, TIMER_REBOUND_BOTTOM);
+        return;
+    }
     int c = (n - g_layout.nResultRows) * g_layout.nResultRowHeight;
     int v = g_state.nResultScroll;
     int nNew = (int)((float)v - (float)(v + c) / SCROLL_DAMPING);

@@ -90,6 +90,7 @@ std::u16string Utf16(const std::string &s) {
 void EditTest::SetUp() {
     if (!g_bStarted) {
         plat::device_options options;
+        options.files_dir = TAVORIN_DEVICE_FILES_DIR;
         plat::device_start(g_host, options);
         WNDCLASSW wc = {};
         wc.lpfnWndProc = ParentProc;

@@ -3,7 +3,7 @@
 // device's input queue, as a host's would.
 #pragma once
 
-#include "device/host.h"
+#include "plat/host.h"
 
 #include <windows.h>
 

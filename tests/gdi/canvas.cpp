@@ -1,6 +1,11 @@
-// The canvas of the GDI tests, and the program symbols the device expects: a resource table
-// (two small bitmaps, one of them corrupt) and an entry point that is never called.
+// The canvas of the GDI tests, the device they draw on (bound to a host that does nothing,
+// with the build's device files, whose fonts the text calls use), and the program symbols
+// the device expects: a resource table (two small bitmaps, one of them corrupt) and an entry
+// point that is never called.
 #include "canvas.h"
+#include "device/device.h"
+
+#include <gtest/gtest.h>
 
 const unsigned char kBitmap3x2[] = {
     0x89, 0x50, 0x4e, 0x47, 0x0d, 0x0a, 0x1a, 0x0a, 0x00, 0x00, 0x00, 0x0d, 0x49, 0x48, 0x44, 0x52,
@@ -21,6 +26,35 @@ extern const RESOURCEENTRY g_aResourceTable[] = {
 int WINAPI WinMain(HINSTANCE, HINSTANCE, LPWSTR, int) {
     return 0;
 }
+
+namespace {
+
+class QuietHost : public plat::host {
+  public:
+    const char *name() const override { return "test"; }
+    uint64_t now_ms() override { return 0; }
+    int64_t local_time_s() override { return 0; }
+    void wait(uint64_t) override {}
+    void present(const plat::screen_rect *, int) override {}
+    void vibrate(int, int) override {}
+    void debug_line(const std::string &) override {}
+};
+
+class DeviceFiles : public testing::Environment {
+  public:
+    void SetUp() override {
+        plat::device_options options;
+        options.files_dir = TAVORIN_DEVICE_FILES_DIR;
+        plat::device_init(host_, options);
+    }
+
+  private:
+    QuietHost host_;
+};
+
+const testing::Environment *const device_files = testing::AddGlobalTestEnvironment(new DeviceFiles);
+
+} // namespace
 
 Canvas::Canvas(int w, int h, COLORREF color) : width(w), height(h) {
     dc = CreateCompatibleDC(nullptr);

@@ -168,22 +168,6 @@ TEST(GdiText, CalcRectMeasuresWithoutDrawing) {
     EXPECT_EQ(rc.bottom, 60);
 }
 
-TEST(GdiText, ACharacterTheFaceLacksComesFromAFallbackFace) {
-    // The mono face has no U+2113 SCRIPT SMALL L; the sans face ranked after it does. The
-    // unassigned U+0378 is in no face and shows the missing-glyph shape.
-    for (const char *face : {"DejaVu Sans Mono", "Tahoma"}) {
-        SCOPED_TRACE(face);
-        TextCanvas litre(40, 40, 25, face), missing(40, 40, 25, face);
-        litre.draw(u"ℓ", {5, 5, 40, 40}, DT_SINGLELINE);
-        missing.draw(u"\u0378", {5, 5, 40, 40}, DT_SINGLELINE);
-        EXPECT_GT(litre.count_not(kBlack, {0, 0, 40, 40}), 15);
-        EXPECT_NE(litre.picture(), missing.picture());
-        EXPECT_GT(litre.extent(u"ℓ").cx, 0);
-        RECT ink = litre.ink(kBlack);
-        EXPECT_LT(ink.right - ink.left, ink.bottom - ink.top); // a tall, narrow letter, not a box
-    }
-}
-
 TEST(GdiText, TextTakesTheTextColourExactlyWhereFullyCovered) {
     TextCanvas c(40, 40, 25);
     SetTextColor(c.dc, RGB(100, 200, 200));

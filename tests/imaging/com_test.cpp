@@ -1,5 +1,5 @@
 // COM start-up, the factory's creation rules and reference counts.
-#include "imaging/decode.h"
+#include "imaging/objects.h"
 
 #include "imaging.h"
 

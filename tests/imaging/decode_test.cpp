@@ -1,6 +1,6 @@
 // Decoding PNGs of every colour type into the image objects, the image description, and
 // the failures that must leave no image: missing, truncated, garbage, oversized.
-#include "imaging/decode.h"
+#include "factory_fixture.h"
 #include "png_writer.h"
 
 #include "imaging.h"
@@ -164,22 +164,7 @@ TEST(DecodePng, DamagedFilesNeverCrash) {
     EXPECT_LT(decoded, 2000); // the damage was noticed at least sometimes
 }
 
-class FactoryTest : public ::testing::Test {
-  protected:
-    void SetUp() override {
-        ASSERT_EQ(CoInitializeEx(nullptr, COINIT_MULTITHREADED), S_OK);
-        ASSERT_EQ(CoCreateInstance(CLSID_ImagingFactory, nullptr, CLSCTX_INPROC_SERVER,
-                                   IID_IImagingFactory, reinterpret_cast<void **>(&factory_)),
-                  S_OK);
-    }
-    void TearDown() override {
-        factory_->Release();
-        CoUninitialize();
-        EXPECT_EQ(plat::imaging_live_objects(), 0);
-    }
-    test::device_files files_;
-    IImagingFactory *factory_ = nullptr;
-};
+using test::FactoryTest;
 
 TEST_F(FactoryTest, ImageFromDeviceFile) {
     test::png_picture s;

@@ -2,7 +2,7 @@
 // rather than blending them, and the solid fills a bitmap still owes are written or taken
 // back around them. Whatever path is taken, the pixels must be the blend's.
 #include "gdi/surface.h"
-#include "imaging/decode.h"
+#include "imaging/objects.h"
 #include "png_writer.h"
 
 #include "imaging.h"

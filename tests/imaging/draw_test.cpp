@@ -2,7 +2,7 @@
 // over it, area-averaged when reduced and smooth when enlarged, clipped to the DC, and the
 // scaled pixels kept so that the next paint at that size is a plain composite.
 #include "gdi/surface.h"
-#include "imaging/decode.h"
+#include "imaging/objects.h"
 #include "png_writer.h"
 
 #include "imaging.h"

@@ -93,10 +93,11 @@ device_files::~device_files() {
     rmdir(dir_.c_str());
 }
 
-void device_files::write(const std::string &name, const std::string &bytes) {
+std::string device_files::write(const std::string &name, const std::string &bytes) {
     std::string path = dir_ + "/Windows/" + name;
     std::ofstream(path, std::ios::binary) << bytes;
     written_.push_back(path);
+    return path;
 }
 
 } // namespace test

@@ -39,8 +39,8 @@ class device_files {
   public:
     device_files();
     ~device_files();
-    // Writes bytes as the device file \Windows\name.
-    void write(const std::string &name, const std::string &bytes);
+    // Writes bytes as the device file \Windows\name; returns its host path.
+    std::string write(const std::string &name, const std::string &bytes);
 
   private:
     device_fixture_host host_;

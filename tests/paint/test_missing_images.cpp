@@ -1,7 +1,8 @@
-// Skin images that are missing or do not decode leave their slot empty: the program
-// starts, paints what it can (an empty slot draws nothing, so what lies under it shows),
-// opens both dropdowns in both orientations and exits normally.
+// Skin images that are missing, do not decode or are refused for their size leave their
+// slot empty: the program starts, paints what it can (an empty slot draws nothing, so what
+// lies under it shows), opens both dropdowns in both orientations and exits normally.
 #include "dump_text.h"
+#include "hostile_png.h"
 #include "screen_probe.h"
 
 #include <gtest/gtest.h>
@@ -10,6 +11,7 @@
 #include <fstream>
 #include <ostream>
 #include <sys/stat.h>
+#include <unistd.h>
 
 namespace
 {
@@ -103,12 +105,47 @@ std::string EveryImageMissing()
     return s;
 }
 
+// Hostile pictures the decoder refuses, each as the category icon's file.
+std::string OversizedIcon()
+{
+    return "file \\Windows\\unit_length.png " +
+           WriteHostFile("oversized.png", test::zero_grey_png(4096, 4096)) + "\n";
+}
+
+std::string ZlibBombIcon()
+{
+    return "file \\Windows\\unit_length.png " +
+           WriteHostFile("bomb.png", test::zero_grey_png(50, 50, 64u << 20)) + "\n";
+}
+
+std::string HugeNonPngIcon()
+{
+    std::string path = WriteHostFile("huge.png", "not a picture");
+    EXPECT_EQ(truncate(path.c_str(), 200 << 20), 0); // sparse: no disk space taken
+    return "file \\Windows\\unit_length.png " + path + "\n";
+}
+
+// Every slot holds a screen-sized picture: the first ones decode, the bound on all
+// pictures together leaves the later slots empty.
+std::string EveryImageScreenSized()
+{
+    std::string path = WriteHostFile("screen.png", test::zero_grey_png(400, 400));
+    std::string s;
+    for (const char *f : kSkinFiles)
+        s += std::string("file \\Windows\\") + f + " " + path + "\n";
+    return s;
+}
+
 const BrokenSkinCase kBrokenSkins[] = {
     {"MissingIcon", MissingIcon},
     {"GarbageRowImage", GarbageRowImage},
     {"TruncatedRowImage", TruncatedRowImage},
     {"EmptyShadowImage", EmptyShadowImage},
     {"EveryImageMissing", EveryImageMissing},
+    {"OversizedIcon", OversizedIcon},
+    {"ZlibBombIcon", ZlibBombIcon},
+    {"HugeNonPngIcon", HugeNonPngIcon},
+    {"EveryImageScreenSized", EveryImageScreenSized},
 };
 
 class BrokenSkin : public ::testing::TestWithParam<BrokenSkinCase>
@@ -204,6 +241,30 @@ const EmptySlotCase kEmptySlots[] = {
 
 INSTANTIATE_TEST_SUITE_P(Places, EmptySlot, ::testing::ValuesIn(kEmptySlots),
                          [](const auto &info) { return std::string(info.param.name); });
+
+// A refused icon shows exactly as a missing one: the same pixels where it would be.
+TEST(EmptySlot, RefusedIconShowsAsAMissingOne)
+{
+    const std::string probes = "start\n" + ProbeRect(14, 12, 39, 37);
+    ReplayRun missing = RunAndExit(MissingIcon() + probes, "missing");
+    ASSERT_EQ(missing.status, 0) << missing.Text();
+    ProbedScreen gone(missing);
+    const std::pair<const char *, std::string (*)()> kRefused[] = {
+        {"oversized", OversizedIcon},
+        {"zlib bomb", ZlibBombIcon},
+        {"huge non-PNG", HugeNonPngIcon},
+    };
+    for (const auto &refused : kRefused)
+    {
+        ReplayRun r = RunAndExit(refused.second() + probes, refused.first);
+        ASSERT_EQ(r.status, 0) << refused.first << r.Text();
+        ProbedScreen screen(r);
+        for (int y = 12; y < 37; y++)
+            for (int x = 14; x < 39; x++)
+                EXPECT_EQ(screen.At(x, y), gone.At(x, y))
+                    << refused.first << " (" << x << ", " << y << ")";
+    }
+}
 
 // A row picture that does not decode draws nothing: the result backdrop shows where the
 // portrait category list's last row would be, while its name is still written.

@@ -1,7 +1,7 @@
 // The in-process test host and the session that drives the program through it.
 #include "device_session.h"
 
-#include "device/host.h"
+#include "plat/host.h"
 #include "registry/registry.h"
 #include "state/handles.h"
 

@@ -43,6 +43,7 @@ class LoadFileTest : public ::testing::Test {
     }
     void TearDown() override {
         std::remove((dir_ + "/hive.reg").c_str());
+        std::remove((dir_ + "/huge.reg").c_str());
         rmdir(dir_.c_str());
     }
 
@@ -74,6 +75,18 @@ TEST_F(LoadFileTest, MissingFileOrFolderIsOneDebugLine) {
         ASSERT_EQ(host_.debug.size(), 1u) << path;
         EXPECT_EQ(host_.debug[0], "registry: " + path + ": cannot read the file");
     }
+}
+
+// A file far over the cap (sparse here, so it costs no disk) is refused by its size alone.
+TEST_F(LoadFileTest, HugeFileIsRefusedWithOneLine) {
+    std::string path = dir_ + "/huge.reg";
+    std::ofstream(path, std::ios::binary) << "[HKEY_CURRENT_USER\\A]\n\"V\"=dword:1\n";
+    ASSERT_EQ(truncate(path.c_str(), 200 * 1024 * 1024), 0);
+    plat::registry_load_file(path);
+    ASSERT_EQ(host_.debug.size(), 1u);
+    EXPECT_EQ(host_.debug[0], "registry: " + path + ": larger than 1024 KB, not loaded");
+    DWORD v = 0;
+    EXPECT_NE(RegistryGetDWORD(HKEY_CURRENT_USER, u"A", u"V", &v), S_OK);
 }
 
 } // namespace

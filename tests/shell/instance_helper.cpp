@@ -27,6 +27,7 @@ int InstanceHelperMain(int argc, char **argv) {
 
     g_host.real_time = true;
     plat::device_options options;
+    options.files_dir = TAVORIN_DEVICE_FILES_DIR;
     options.shared_instances = true;
     options.default_vibration_settings = false;
     plat::device_start(g_host, options);

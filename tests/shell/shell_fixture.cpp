@@ -95,6 +95,7 @@ void ShellTest::TearDown() {
 void ShellTest::StartDevice(int rotation, bool share) {
     if (g_bStarted) return;
     plat::device_options options;
+    options.files_dir = TAVORIN_DEVICE_FILES_DIR;
     options.rotation = rotation;
     options.shared_instances = share;
     options.default_vibration_settings = false;

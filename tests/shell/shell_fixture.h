@@ -3,7 +3,7 @@
 // what the shell sends it, and helpers for input and time.
 #pragma once
 
-#include "device/host.h"
+#include "plat/host.h"
 
 #include <windows.h>
 

@@ -2,8 +2,8 @@
 # Installs the Debian packages the project needs when any is missing; quiet when all are
 # there. Sourced by ./run and ./test.
 tavorin_packages=(build-essential make cmake pkg-config libsdl2-dev libpixman-1-dev
-  libfreetype-dev libfontconfig-dev libpng-dev fonts-dejavu-core libgtest-dev libgmock-dev
-  libbenchmark-dev xvfb xdotool x11-apps python3 units
+  libfreetype-dev libpng-dev fonts-dejavu-core libgtest-dev libgmock-dev
+  libbenchmark-dev xvfb xdotool x11-apps python3 units g++-mingw-w64-i686
   emscripten node-acorn nodejs dpkg-dev)
 
 tavorin_install_packages() {

@@ -22,6 +22,7 @@ function(tavorin_wasm_library name)
 endfunction()
 
 tavorin_wasm_library(ZLIB LIBS z)
+add_library(ZLIB::ZLIB ALIAS PkgConfig::ZLIB)
 tavorin_wasm_library(PNG LIBS png16 DEPS PkgConfig::ZLIB)
 tavorin_wasm_library(PIXMAN LIBS pixman-1 INCLUDES /pixman-1)
 tavorin_wasm_library(FREETYPE LIBS freetype INCLUDES /freetype2 DEPS PkgConfig::ZLIB)
@@ -40,7 +41,3 @@ add_link_options(-sGLOBAL_BASE=65536 -sALLOW_MEMORY_GROWTH=1)
 # the page's program sets TAVORIN_BROWSER.
 add_link_options("$<$<NOT:$<BOOL:$<TARGET_PROPERTY:TAVORIN_BROWSER>>>:-sNODERAWFS=1;-sENVIRONMENT=node;-sEXIT_RUNTIME=1>")
 
-# No font configuration on this target: a fixed ranking of the device's DejaVu faces.
-add_library(tavorin_fontstub STATIC ${CMAKE_CURRENT_LIST_DIR}/fontstub/fontstub.cpp)
-target_include_directories(tavorin_fontstub PUBLIC ${CMAKE_CURRENT_LIST_DIR}/fontstub)
-add_library(PkgConfig::FONTCONFIG ALIAS tavorin_fontstub)

@@ -1,0 +1,55 @@
+// Input from the hosts, queued in order with the rest of the device's input: the stylus
+// and keys go to the window manager's input queue; turning the screen, the soft keys and
+// pasting are device actions run when the message loop reaches them. Turning the screen
+// replaces the surface, lets the shell place its windows and set the new work area, fits the
+// programs' full-width windows to it, posts WM_SETTINGCHANGE with SETTINGCHANGE_RESET to every
+// top-level window and repaints everything.
+#include "device/device.h"
+#include "shell/shell.h"
+#include "user/hooks.h"
+
+namespace plat {
+
+namespace {
+void turn_screen(int degrees) {
+    if (degrees != 0 && degrees != 90 && degrees != 180 && degrees != 270) return;
+    if (degrees == screen_rotation()) return;
+    int old_width = screen_width();
+    set_screen_rotation(degrees);
+    shell_layout();
+    fit_full_width_windows(old_width);
+    post_to_top_level_windows(WM_SETTINGCHANGE, SETTINGCHANGE_RESET, 0);
+    invalidate_everything();
+}
+} // namespace
+
+void input_stylus_down(int x, int y) {
+    queue_stylus(WM_LBUTTONDOWN, x, y);
+}
+void input_stylus_move(int x, int y) {
+    queue_stylus(WM_MOUSEMOVE, x, y);
+}
+void input_stylus_up(int x, int y) {
+    queue_stylus(WM_LBUTTONUP, x, y);
+}
+
+void input_key(unsigned vk, char16_t ch, bool ctrl, bool shift) {
+    queue_key(vk, ch, ctrl, shift);
+}
+
+void input_rotate(int degrees) {
+    queue_input_action([degrees]() { turn_screen(degrees); });
+}
+
+void input_softkey(int which) {
+    queue_input_action([which]() { shell_softkey(which); });
+}
+
+void input_paste(const std::string &utf8) {
+    queue_input_action([text = to_utf16(utf8)]() {
+        set_clipboard_text(text);
+        if (HWND focus = GetFocus()) SendMessageW(focus, WM_PASTE, 0, 0);
+    });
+}
+
+} // namespace plat

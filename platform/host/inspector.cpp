@@ -1,0 +1,99 @@
+// The inspector: what "dump" prints of the device. Windows are listed top-level front to
+// back, each followed by its children, with screen rectangles; a focus edit control is
+// asked for its text and selection; every DrawTextW made while the program's main window
+// last painted (between its BeginPaint and EndPaint, on any DC) is kept with its rectangle,
+// colour, font height and text.
+#include "host/inspector.h"
+
+#include "device/device.h"
+#include "gdi/surface.h"
+#include "user/hooks.h"
+
+#include <cstdio>
+
+namespace plat {
+
+namespace {
+struct text_record {
+    RECT rc;
+    COLORREF color;
+    LONG height;
+    std::u16string text;
+};
+std::vector<text_record> last_paint;
+bool recording = false;
+
+std::string window_line(HWND hwnd) {
+    RECT r = {};
+    GetWindowRect(hwnd, &r);
+    char buf[96];
+    std::snprintf(buf, sizeof buf, " %d %d %d %d %s", (int)r.left, (int)r.top, (int)r.right,
+                  (int)r.bottom, IsWindowVisible(hwnd) ? "visible" : "hidden");
+    std::string line = "window " + quoted(to_utf8(window_class_name(hwnd))) + " " +
+                       quoted(to_utf8(window_title(hwnd))) + buf;
+    if (GetFocus() == hwnd) line += " focus";
+    return line;
+}
+
+void list_windows(HWND hwnd, std::vector<std::string> &out) {
+    out.push_back(window_line(hwnd));
+    for (HWND child : child_windows(hwnd))
+        list_windows(child, out);
+}
+
+bool is_edit_class(const std::u16string &name) {
+    if (name.size() != 4) return false;
+    const char16_t *want = u"edit";
+    for (int i = 0; i < 4; ++i) {
+        char16_t c = name[i] >= u'A' && name[i] <= u'Z' ? name[i] + 32 : name[i];
+        if (c != want[i]) return false;
+    }
+    return true;
+}
+} // namespace
+
+void inspector_install() {
+    set_draw_text_hook(
+        [](HDC, const RECT &rc, COLORREF color, LONG height, const WCHAR *text, int length) {
+            if (!recording) return;
+            std::u16string s;
+            if (text) s = length < 0 ? std::u16string(text) : std::u16string(text, (size_t)length);
+            last_paint.push_back({rc, color, height, std::move(s)});
+        });
+    set_paint_hook([](HWND hwnd, bool begin) {
+        if (hwnd != program_main_window()) return;
+        if (begin) last_paint.clear();
+        recording = begin;
+    });
+}
+
+std::vector<std::string> inspector_lines() {
+    std::vector<std::string> out;
+    char buf[160];
+    std::snprintf(buf, sizeof buf, "screen %d %d %d", screen_width(), screen_height(),
+                  screen_rotation());
+    out.push_back(buf);
+    for (HWND top : top_level_windows())
+        list_windows(top, out);
+
+    HWND focus = GetFocus();
+    if (focus && is_edit_class(window_class_name(focus))) {
+        int length = (int)SendMessageW(focus, WM_GETTEXTLENGTH, 0, 0);
+        std::u16string text(length > 0 ? (size_t)length + 1 : 1, u'\0');
+        int got = (int)SendMessageW(focus, WM_GETTEXT, text.size(), (LPARAM)text.data());
+        text.resize(got > 0 && (size_t)got < text.size() ? (size_t)got : 0);
+        LRESULT sel = SendMessageW(focus, EM_GETSEL, 0, 0);
+        std::snprintf(buf, sizeof buf, " %u %u", (unsigned)LOWORD(sel), (unsigned)HIWORD(sel));
+        out.push_back("edit " + quoted(to_utf8(text)) + buf);
+    }
+
+    for (const text_record &t : last_paint) {
+        std::snprintf(buf, sizeof buf, "text %d %d %d %d #%02x%02x%02x %d ", (int)t.rc.left,
+                      (int)t.rc.top, (int)t.rc.right, (int)t.rc.bottom, GetRValue(t.color),
+                      GetGValue(t.color), GetBValue(t.color), (int)t.height);
+        out.push_back(buf + quoted(to_utf8(t.text)));
+    }
+    return out;
+}
+
+} // namespace plat

@@ -1,0 +1,25 @@
+// The image and factory objects of the Imaging API. Internal to the imaging piece.
+#pragma once
+
+#include "imaging.h"
+#include "png/decode.h"
+
+#include <cstddef>
+
+namespace plat {
+
+// A new image object owning pixels, with one reference.
+IImage *new_png_image(const decoded_png &png);
+
+// How many scaled copies an image made by new_png_image keeps now (0 for other images).
+size_t imaging_cached_copies(IImage *image);
+
+// A new imaging factory with one reference.
+IImagingFactory *new_imaging_factory();
+
+// The factory and image objects alive now, so tests can prove that reference counts free.
+int imaging_live_objects();
+void imaging_object_created();
+void imaging_object_destroyed();
+
+} // namespace plat
