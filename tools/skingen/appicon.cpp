@@ -21,7 +21,16 @@ struct Layout {
 
 Layout layout(int size) {
     if (size < 32) return {4, 7, 3, 18, 2, 4, 3.5f, 4, 11, 17, 17, 1, 3, 3, 2};
-    return {9, 15.5f, 7, 36, 3, 7, 6, 8, 23, 35, 34, 2, 5, 6, 3.5f};
+    Layout l{9, 15.5f, 7, 36, 3, 7, 6, 8, 23, 35, 34, 2, 5, 6, 3.5f};
+    // Larger icons (a web page's, an installer's) are the 43-pixel motif scaled up.
+    if (size > 43) {
+        float k = size / 43.0f;
+        for (float *f : {&l.radius, &l.arrow_y, &l.arrow_x0, &l.arrow_x1, &l.shaft, &l.head_len,
+                         &l.head_half, &l.ruler_x0, &l.ruler_y0, &l.ruler_x1, &l.ruler_y1,
+                         &l.tick_w, &l.tick_step, &l.tick_long, &l.tick_short})
+            *f *= k;
+    }
+    return l;
 }
 
 } // namespace

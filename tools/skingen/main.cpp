@@ -4,6 +4,7 @@
 //   skingen --check DEVICE_DIR APP_DIR  verify every file exists with its size
 //   skingen --sheet OUT.png             write a preview sheet for review
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <string>
 #include <system_error>
@@ -22,7 +23,8 @@ using skin::Folder;
 void usage() {
     std::fprintf(stderr, "usage: skingen DEVICE_DIR APP_DIR\n"
                          "       skingen --check DEVICE_DIR APP_DIR\n"
-                         "       skingen --sheet OUT.png\n");
+                         "       skingen --sheet OUT.png\n"
+                         "       skingen --icon SIZE OUT.png   (the program's icon at any size)\n");
 }
 
 std::string path_of(const Asset &a, const std::string &device, const std::string &app) {
@@ -93,12 +95,28 @@ int sheet(const std::string &out) {
     return 0;
 }
 
+// The program's icon at a size of the caller's, for installers and the web page's manifest.
+int icon(const std::string &size_text, const std::string &out) {
+    int size = std::atoi(size_text.c_str());
+    if (size < 16 || size > 1024) {
+        std::fprintf(stderr, "skingen: icon size %s is not between 16 and 1024\n", size_text.c_str());
+        return 2;
+    }
+    std::string error;
+    if (!skin::write_png(out, skin::draw_app_icon(size), false, error)) {
+        std::fprintf(stderr, "skingen: %s\n", error.c_str());
+        return 1;
+    }
+    return 0;
+}
+
 } // namespace
 
 int main(int argc, char **argv) {
     std::vector<std::string> args(argv + 1, argv + argc);
     if (args.size() == 3 && args[0] == "--check") return check(args[1], args[2]);
     if (args.size() == 2 && args[0] == "--sheet") return sheet(args[1]);
+    if (args.size() == 3 && args[0] == "--icon") return icon(args[1], args[2]);
     if (args.size() == 2 && args[0].rfind("--", 0) != 0) return generate(args[0], args[1]);
     usage();
     return 2;
