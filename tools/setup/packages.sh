@@ -4,7 +4,7 @@
 tavorin_packages=(build-essential make cmake pkg-config libsdl2-dev libpixman-1-dev
   libfreetype-dev libpng-dev fonts-dejavu-core libgtest-dev libgmock-dev
   libbenchmark-dev xvfb xdotool x11-apps python3 units g++-mingw-w64-i686
-  emscripten node-acorn nodejs dpkg-dev)
+  emscripten node-acorn nodejs dpkg-dev chromium)
 
 tavorin_install_packages() {
   local missing=()
@@ -21,4 +21,20 @@ tavorin_install_packages() {
   "${sudo[@]}" apt-get update -qq &&
     DEBIAN_FRONTEND=noninteractive "${sudo[@]}" apt-get install -y -qq --no-install-recommends \
       "${missing[@]}" >/dev/null
+}
+
+# Installs the npm packages of the browser test (pinned in its package-lock.json) when they
+# are missing; quiet when present. A machine without npm skips that test.
+tavorin_install_node_packages() {
+  local dir=tests/web/browser
+  # npm comes with some builds of nodejs; Debian's own is a package of its own.
+  if ! command -v npm >/dev/null; then
+    local sudo=()
+    [ "$(id -u)" -ne 0 ] && sudo=(sudo)
+    DEBIAN_FRONTEND=noninteractive "${sudo[@]}" apt-get install -y -qq --no-install-recommends npm \
+      >/dev/null 2>&1 || return 0
+  fi
+  [ -d "$dir/node_modules/playwright-core" ] && return 0
+  (cd "$dir" && npm ci --no-audit --no-fund --silent >/dev/null) ||
+    echo "npm ci failed in $dir: the browser test will be skipped"
 }
