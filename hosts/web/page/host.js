@@ -67,7 +67,7 @@ const Tavorin = (() => {
     nextEvent: () => queue.shift(),
     takePasteText: () => pasteTexts.shift(),
     present(bytes, x, y, w, h, sw, sh) {
-      if (canvas.width !== sw || canvas.height !== sh) {
+      if (canvas.width !== sw || canvas.height !== sh || !presented) {
         canvas.width = sw;
         canvas.height = sh;
         fit();
