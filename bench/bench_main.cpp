@@ -4,8 +4,6 @@
 
 #include <benchmark/benchmark.h>
 
-#include <cstdlib>
-
 static int s_argc;
 static char **s_argv;
 static bench_host *s_pHost;
@@ -24,8 +22,7 @@ int main(int argc, char **argv)
     s_pHost = &host;
     plat::device_options options;
     options.default_vibration_settings = true;
-    const char *files = std::getenv("TAVORIN_DEVICE_FILES");
-    options.files_dir = files ? files : TAVORIN_DEVICE_FILES_DIR;
+    options.files_dir = plat::standard_files_dir();
     plat::device_start(host, options);
     return plat::device_run_program();
 }

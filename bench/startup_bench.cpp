@@ -1,8 +1,16 @@
-// Start-up as a user meets it: `tavorin-replay` from process start until the program's
-// loop is idle after `start` (and, with a shot, until the first frame is written), in wall
-// time and peak resident memory, beside Debian's `units` converting one value, run the same
-// way in the same run. It prints figures and never asserts.
+// Start-up as a user meets it, beside Debian's `units` converting one value, run the same
+// way and interleaved with it in the same run, so a busy machine slows both alike:
+//  - `tavorin-replay` from exec until the program has started, gone idle and exited on the
+//    right soft key (`start`, `softkey right`), and until its first frame is written;
+//  - with --window TAVORIN and a DISPLAY, the window from exec until its first frame is
+//    presented (the host reports that moment on standard error when
+//    TAVORIN_REPORT_FIRST_FRAME is set), and on to exit at SIGTERM.
+// Each figure is the median of the rounds in wall time, with the CPU time (user + system)
+// and the peak resident memory; the ratio column divides by the reference's median. Extra
+// replay binaries given as arguments are measured beside the built one (before and after a
+// change, in the same run). It prints figures and never asserts.
 #include <fcntl.h>
+#include <signal.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -11,68 +19,217 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <string>
+#include <utility>
 #include <vector>
 
-struct Run
+namespace
 {
-    double ms;
+
+using steady = std::chrono::steady_clock;
+
+struct run_figures
+{
+    double wall_ms;
+    double cpu_ms;
     long rss_kb;
 };
 
-// Runs argv with the script on standard input; returns wall time and the child's peak RSS.
-static Run RunOnce(const std::vector<std::string> &args, const std::string &script)
+struct command
 {
-    int fds[2];
-    if (pipe(fds) != 0) std::exit(1);
-    auto start = std::chrono::steady_clock::now();
+    command(std::string l, std::vector<std::string> a, std::string s, bool w = false)
+        : label(std::move(l)), args(std::move(a)), script(std::move(s)), window(w)
+    {
+    }
+    std::string label;
+    std::vector<std::string> args;
+    std::string script; // written to standard input
+    bool window;        // measure to the first presented frame reported on stderr
+    std::vector<run_figures> runs;
+    std::vector<double> first_frame_ms;
+};
+
+double cpu_ms(const struct rusage &u)
+{
+    return (u.ru_utime.tv_sec + u.ru_stime.tv_sec) * 1e3 +
+           (u.ru_utime.tv_usec + u.ru_stime.tv_usec) / 1e3;
+}
+
+double since_ms(steady::time_point start)
+{
+    return std::chrono::duration<double, std::milli>(steady::now() - start).count();
+}
+
+// Reads the child's standard error until the host's first-frame line; the milliseconds
+// from start to the moment the line gives (the host reads the same monotonic clock), or a
+// negative value when the child ends without one.
+double wait_for_first_frame(int fd, steady::time_point start)
+{
+    std::string seen;
+    char buf[512];
+    for (;;)
+    {
+        ssize_t n = read(fd, buf, sizeof buf);
+        if (n <= 0) return -1;
+        seen.append(buf, (size_t)n);
+        size_t at = seen.find("first frame presented at ");
+        if (at == std::string::npos || seen.find('\n', at) == std::string::npos) continue;
+        double host_ms = std::atof(seen.c_str() + at + std::strlen("first frame presented at "));
+        double start_ms =
+            std::chrono::duration<double, std::milli>(start.time_since_epoch()).count();
+        return host_ms - start_ms;
+    }
+}
+
+void run_once(command &c)
+{
+    int in[2], err[2];
+    if (pipe(in) != 0 || pipe(err) != 0) std::exit(1);
+    auto start = steady::now();
     pid_t pid = fork();
     if (pid == 0)
     {
-        dup2(fds[0], 0);
-        close(fds[0]);
-        close(fds[1]);
+        dup2(in[0], 0);
         int null_fd = open("/dev/null", O_WRONLY);
         dup2(null_fd, 1);
+        if (c.window)
+        {
+            dup2(err[1], 2);
+            setenv("TAVORIN_REPORT_FIRST_FRAME", "1", 1);
+        }
+        close(in[0]);
+        close(in[1]);
+        close(err[0]);
+        close(err[1]);
         std::vector<char *> argv;
-        for (const std::string &a : args)
+        for (const std::string &a : c.args)
             argv.push_back(const_cast<char *>(a.c_str()));
         argv.push_back(nullptr);
         execvp(argv[0], argv.data());
         _exit(127);
     }
-    close(fds[0]);
-    ssize_t written = write(fds[1], script.data(), script.size());
+    close(in[0]);
+    close(err[1]);
+    ssize_t written = write(in[1], c.script.data(), c.script.size());
     (void)written;
-    close(fds[1]);
+    if (c.window)
+    {
+        c.first_frame_ms.push_back(wait_for_first_frame(err[0], start));
+        kill(pid, SIGTERM);
+    }
+    close(in[1]);
     int status = 0;
     struct rusage usage = {};
     wait4(pid, &status, 0, &usage);
-    auto end = std::chrono::steady_clock::now();
-    return {std::chrono::duration<double, std::milli>(end - start).count(), usage.ru_maxrss};
+    c.runs.push_back({since_ms(start), cpu_ms(usage), usage.ru_maxrss});
+    close(err[0]);
 }
 
-static void Report(const char *label, const std::vector<std::string> &args,
-                   const std::string &script)
+double median(std::vector<double> v)
 {
-    std::vector<Run> runs;
-    for (int i = 0; i < 15; i++)
-        runs.push_back(RunOnce(args, script));
-    std::sort(runs.begin(), runs.end(), [](const Run &a, const Run &b) { return a.ms < b.ms; });
+    if (v.empty()) return 0;
+    std::sort(v.begin(), v.end());
+    return v[v.size() / 2];
+}
+
+void report(const command &c, double reference_ms)
+{
+    std::vector<double> wall, cpu;
     long rss = 0;
-    for (const Run &r : runs)
+    for (const run_figures &r : c.runs)
+    {
+        wall.push_back(r.wall_ms);
+        cpu.push_back(r.cpu_ms);
         rss = std::max(rss, r.rss_kb);
-    std::printf("%-44s median %7.2f ms  min %7.2f ms  peak RSS %6.1f MB\n", label,
-                runs[runs.size() / 2].ms, runs[0].ms, rss / 1024.0);
+    }
+    double w = median(wall);
+    std::printf("%-52s %8.2f %8.2f %8.2f %6.2fx %7.1f\n", c.label.c_str(), w,
+                *std::min_element(wall.begin(), wall.end()), median(cpu), w / reference_ms,
+                rss / 1024.0);
+    if (c.window)
+    {
+        std::vector<double> ok;
+        for (double f : c.first_frame_ms)
+            if (f >= 0) ok.push_back(f);
+        if (ok.empty())
+            std::printf("  (no first-frame report: was tavorin built with the hook?)\n");
+        else
+            std::printf("%-52s %8.2f %8.2f %8s %6.2fx\n", "  exec to first presented frame",
+                        median(ok), *std::min_element(ok.begin(), ok.end()), "",
+                        median(ok) / reference_ms);
+    }
 }
 
-int main()
+int usage()
 {
+    std::fprintf(stderr, "usage: tavorin-startup-bench [--rounds N] [--window TAVORIN] "
+                         "[REPLAY...]\n");
+    return 2;
+}
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    int rounds = 31;
+    std::string window;
+    std::vector<std::string> replays;
+    for (int i = 1; i < argc; i++)
+    {
+        std::string a = argv[i];
+        if (a == "--rounds" && i + 1 < argc)
+            rounds = std::max(1, std::atoi(argv[++i]));
+        else if (a == "--window" && i + 1 < argc)
+            window = argv[++i];
+        else if (!a.empty() && a[0] == '-')
+            return usage();
+        else
+            replays.push_back(a);
+    }
+    if (replays.empty()) replays.push_back(TAVORIN_REPLAY);
+
     std::string shot = "/tmp/tavorin-startup-bench-" + std::to_string(getpid()) + ".png";
-    Report("units -t '1 km' mile (reference)", {"units", "-t", "1 km", "mile"}, "");
-    Report("tavorin-replay: start, idle", {TAVORIN_REPLAY, "-"}, "start\n");
-    Report("tavorin-replay: start, first frame written", {TAVORIN_REPLAY, "-"},
-           "start\nshot " + shot + "\n");
+    std::vector<command> commands;
+    commands.push_back({"units -t '1 km' mile (reference)", {"units", "-t", "1 km", "mile"}, ""});
+    for (const std::string &r : replays)
+    {
+        std::string name = replays.size() > 1 ? " [" + r + "]" : "";
+        commands.push_back(
+            {"replay: start, idle, exit" + name, {r, "-"}, "start\nsoftkey right\n"});
+        commands.push_back(
+            {"replay: start, first frame written" + name, {r, "-"}, "start\nshot " + shot + "\n"});
+    }
+    if (!window.empty())
+    {
+        if (!std::getenv("DISPLAY"))
+        {
+            std::fprintf(stderr, "--window needs a DISPLAY\n");
+            return 2;
+        }
+        commands.push_back({"window: exec to exit at SIGTERM", {window}, "", true});
+    }
+
+    // One run of each first, unmeasured, so every binary and file is in the page cache.
+    for (command &c : commands)
+    {
+        run_once(c);
+        c.runs.clear();
+        c.first_frame_ms.clear();
+    }
+    for (int round = 0; round < rounds; round++)
+        for (command &c : commands)
+            run_once(c);
     unlink(shot.c_str());
+
+    std::vector<double> reference;
+    for (const run_figures &r : commands[0].runs)
+        reference.push_back(r.wall_ms);
+    double reference_ms = median(reference);
+    std::printf("%d rounds; medians in ms; ratio = wall time / the reference's wall time\n",
+                rounds);
+    std::printf("%-52s %8s %8s %8s %7s %7s\n", "", "wall", "min", "cpu", "ratio", "RSS MB");
+    for (const command &c : commands)
+        report(c, reference_ms);
     return 0;
 }

@@ -10,8 +10,7 @@
 namespace replay {
 
 struct options {
-    // The device's standard files; empty: the build's device folder (or the folder named by
-    // the TAVORIN_DEVICE_FILES environment variable).
+    // The device's standard files; empty: where plat::standard_files_dir finds them.
     std::string files_dir;
 };
 

@@ -4,9 +4,7 @@
 #include "sdl_host.h"
 
 #include <cstdio>
-#include <cstdlib>
 #include <fstream>
-
 
 int main(int argc, char **argv) {
     tavorin_sdl::options opts;
@@ -38,8 +36,7 @@ int main(int argc, char **argv) {
     device.registry_file = opts.registry_file;
     device.default_vibration_settings = true;
     device.shared_instances = true;
-    const char *files = std::getenv("TAVORIN_DEVICE_FILES");
-    device.files_dir = files && *files ? files : TAVORIN_DEVICE_FILES_DIR;
+    device.files_dir = plat::standard_files_dir();
 
     plat::device_start(host, device);
     if (!host.open_window(opts.scale, &error)) {

@@ -4,6 +4,7 @@
 #pragma once
 
 #include "frame.h"
+#include "waker.h"
 #include "plat/host.h"
 
 #include <SDL.h>
@@ -40,6 +41,9 @@ class sdl_host final : public plat::host {
     void present(const plat::screen_rect *rects, int count) override;
     void vibrate(int strength, int duration_ms) override;
     void debug_line(const std::string &utf8) override;
+    // The device's trace ("vibe ...", "foreground ..."), on standard error when the
+    // environment variable TAVORIN_TRACE is set and not empty; otherwise nothing.
+    void trace_line(const std::string &utf8) override;
     // Another tavorin was started: this window comes to the front.
     void raise_window() override;
 
@@ -56,7 +60,10 @@ class sdl_host final : public plat::host {
     void handle_text(const char *utf8);
     void stylus(int kind, int x, int y); // kind: 0 down, 1 move, 2 up
     void release_stylus();
-    [[noreturn]] void quit();
+    // Handles the events SDL has queued, without reading the display again.
+    void take_queued_events();
+    // The waker's event: the device's descriptors or an ending signal are ready.
+    void woken();
 
     // Output (sdl_host.cpp).
     bool due_for_frame(uint64_t now) const;
@@ -66,14 +73,21 @@ class sdl_host final : public plat::host {
     void end_tick_if_over(uint64_t now);
     void set_window_icon();
 
+    // Wakes the wait for the device's descriptors and the ending signals.
+    waker waker_;
+    bool rearm_waker_ = false;
+
     SDL_Window *window_ = nullptr;
     SDL_Haptic *haptic_ = nullptr;
     bool video_ = false;
+    bool tracing_ = false;
     int scale_ = 1;
     int shown_w_ = 0, shown_h_ = 0; // device screen size the window is sized for
     uint64_t start_ticks_ = 0;
 
-    dirty_region dirty_;
+    dirty_region dirty_;  // repainted by the device: shown where the pixels changed
+    dirty_region redraw_; // to draw again in the window whatever the device did
+    shown_screen shown_;
     uint64_t last_frame_ms_ = 0;
     bool ever_shown_ = false;
 

@@ -66,6 +66,8 @@ class web_host : public plat::host {
         return (int64_t)web_local_time_s();
     }
 
+    // The page's device shares no instances, so it has no descriptors to watch
+    // (device_event_fd() stays -1): only the page's events and the deadline end a wait.
     void wait(uint64_t deadline_ms) override {
         if (!feed_events()) {
             web_wait(deadline_ms == no_deadline ? -1.0 : (double)deadline_ms);

@@ -47,12 +47,15 @@ std::u16string family_of(const std::u16string &face_name) {
 std::vector<const char16_t *> device_font_files(const std::u16string &face_name, bool bold) {
     std::u16string family = family_of(face_name);
     // Rank: the family's face in the weight, the family's other faces, then the rest.
-    auto rank = [&](const device_font &f) { return (family == f.family ? 0 : 2) + (f.bold == bold ? 0 : 1); };
+    auto rank = [&](const device_font &f) {
+        return (family == f.family ? 0 : 2) + (f.bold == bold ? 0 : 1);
+    };
     std::vector<const device_font *> order;
     for (const device_font &f : fonts)
         order.push_back(&f);
-    std::stable_sort(order.begin(), order.end(),
-                     [&](const device_font *a, const device_font *b) { return rank(*a) < rank(*b); });
+    std::stable_sort(order.begin(), order.end(), [&](const device_font *a, const device_font *b) {
+        return rank(*a) < rank(*b);
+    });
     std::vector<const char16_t *> files;
     for (const device_font *f : order)
         files.push_back(f->file);

@@ -1,7 +1,10 @@
 // The Imaging API's factory. Stands in for IImagingFactory with the two ways the device
 // makes images: CreateImageFromFile (a device path, mapped to the device's files) and
-// CreateImageFromBuffer (PNG bytes, copied). Both decode at once, within the decoder's
-// bounds; on any failure, a refused picture included, the image pointer is null. The other methods are not offered (E_NOTIMPL).
+// CreateImageFromBuffer (PNG bytes, copied). Both answer at once whether the data gives an
+// image, within the decoder's bounds: data the decoder is sure to decode is kept and decoded
+// at the image's first Draw (start-up loads every picture but draws few), anything else is
+// decoded now. On any failure, a refused picture included, the image pointer is null. The
+// other methods are not offered (E_NOTIMPL).
 #include "imaging/com_object.h"
 #include "imaging/objects.h"
 
@@ -10,6 +13,8 @@
 #include <atomic>
 #include <string>
 #include <sys/stat.h>
+#include <utility>
+#include <vector>
 
 namespace plat {
 namespace {
@@ -18,9 +23,14 @@ constexpr HRESULT hr_file_not_found = (HRESULT)0x80070002;
 
 std::atomic<int> live_objects{0};
 
-HRESULT make_image(const uint8_t *data, size_t size, IImage **image) {
+HRESULT make_image(std::vector<uint8_t> data, IImage **image) {
+    png_header header;
+    if (png_sure_to_decode(data.data(), data.size(), &header)) {
+        *image = new_deferred_png_image(header, std::move(data));
+        return S_OK;
+    }
     decoded_png png;
-    if (!decode_png(data, size, &png)) return E_FAIL;
+    if (!decode_png(data.data(), data.size(), &png)) return E_FAIL;
     *image = new_png_image(png);
     return S_OK;
 }
@@ -37,10 +47,9 @@ class imaging_factory final : public com_object<IImagingFactory> {
         struct stat st;
         if (path.empty() || stat(path.c_str(), &st) != 0 || !S_ISREG(st.st_mode))
             return hr_file_not_found;
-        decoded_png png;
-        if (!decode_png_file(path, &png)) return E_FAIL;
-        *image = new_png_image(png);
-        return S_OK;
+        std::vector<uint8_t> data;
+        if (!read_png_file(path, &data)) return E_FAIL;
+        return make_image(std::move(data), image);
     }
 
     HRESULT CreateImageFromBuffer(const void *buffer, UINT size, BufferDisposalFlag,
@@ -48,7 +57,8 @@ class imaging_factory final : public com_object<IImagingFactory> {
         if (!image) return E_POINTER;
         *image = nullptr;
         if (!buffer) return E_INVALIDARG;
-        return make_image(static_cast<const uint8_t *>(buffer), size, image);
+        const uint8_t *bytes = static_cast<const uint8_t *>(buffer);
+        return make_image(std::vector<uint8_t>(bytes, bytes + size), image);
     }
 
     HRESULT CreateImageFromStream(IStream *, IImage **image) override {

@@ -6,7 +6,9 @@
 // icons stay crisp. The scaled pixels are kept per source part and destination size, so
 // drawing the same image at the same size again is one plain composite; a picture whose
 // alpha is full everywhere (most skin pictures) is copied rather than blended, which gives
-// the same pixels. SetImageFlags, PushIntoSink and GetThumbnail are not offered (E_NOTIMPL).
+// the same pixels. An image made from PNG data the factory found sure to decode keeps the
+// data and decodes it at the first Draw, so images that are never drawn cost no decoding.
+// SetImageFlags, PushIntoSink and GetThumbnail are not offered (E_NOTIMPL).
 #include "imaging/com_object.h"
 #include "imaging/objects.h"
 
@@ -118,13 +120,22 @@ void set_scaling(pixman_image_t *source, int src_w, int src_h, int dst_w, int ds
 class png_image final : public com_object<IImage> {
   public:
     explicit png_image(const decoded_png &png)
-        : com_object(IID_IImage), pixels_(png.pixels), has_alpha_(png.has_alpha),
-          opaque_(fully_opaque(png.pixels)) {}
+        : com_object(IID_IImage), width_(pixman_image_get_width(png.pixels)),
+          height_(pixman_image_get_height(png.pixels)), has_alpha_(png.has_alpha) {
+        adopt_pixels(png.pixels);
+    }
+
+    png_image(const png_header &header, std::vector<uint8_t> data)
+        : com_object(IID_IImage), width_((int)header.width), height_((int)header.height),
+          has_alpha_(header.has_alpha), encoded_(std::move(data)) {}
 
     ~png_image() {
         for (scaled_copy &c : cache_)
             pixman_image_unref(c.pixels);
-        pixman_image_unref(pixels_);
+        if (pixels_)
+            pixman_image_unref(pixels_);
+        else if (!encoded_.empty())
+            give_back_pixels(header());
     }
 
     HRESULT GetPhysicalDimension(SIZE *size) override {
@@ -160,8 +171,35 @@ class png_image final : public com_object<IImage> {
     size_t cached_copies() const { return cache_.size(); }
 
   private:
-    int width() const { return pixman_image_get_width(pixels_); }
-    int height() const { return pixman_image_get_height(pixels_); }
+    int width() const { return width_; }
+    int height() const { return height_; }
+
+    void adopt_pixels(pixman_image_t *pixels) {
+        pixels_ = pixels;
+        opaque_ = fully_opaque(pixels);
+    }
+
+    png_header header() const {
+        png_header h;
+        h.width = (uint32_t)width_;
+        h.height = (uint32_t)height_;
+        h.has_alpha = has_alpha_;
+        return h;
+    }
+
+    // The pixels, decoded from the kept data the first time they are needed (with the share
+    // of the pixel bound the check took); null when that fails, which the check rules out.
+    pixman_image_t *pixels() {
+        if (!pixels_ && !encoded_.empty()) {
+            decoded_png png;
+            if (decode_png(encoded_.data(), encoded_.size(), &png, png_alpha::premultiplied, true))
+                adopt_pixels(png.pixels);
+            else
+                give_back_pixels(header());
+            std::vector<uint8_t>().swap(encoded_);
+        }
+        return pixels_;
+    }
 
     // A view of part of the pixels (no copy), to be unreferenced by the caller.
     pixman_image_t *view(const part &p) const {
@@ -207,9 +245,11 @@ class png_image final : public com_object<IImage> {
         return out;
     }
 
-    pixman_image_t *pixels_;
+    int width_, height_;
     bool has_alpha_;
-    bool opaque_; // every pixel has full alpha, so drawing copies
+    std::vector<uint8_t> encoded_;     // PNG data not decoded yet
+    pixman_image_t *pixels_ = nullptr; // null until decoded
+    bool opaque_ = false;              // every pixel has full alpha, so drawing copies
     std::vector<scaled_copy> cache_;
 };
 
@@ -222,6 +262,7 @@ HRESULT png_image::Draw(HDC hdc, const RECT *dstRect, const RECT *srcRect) {
     // pixman's coordinates are 16.16 fixed point: larger sides cannot be scaled into.
     if (dw64 > max_side || dh64 > max_side) return E_INVALIDARG;
     int dw = (int)dw64, dh = (int)dh64;
+    if (!pixels()) return E_FAIL;
 
     part p = {0, 0, width(), height()};
     if (srcRect) {
@@ -307,6 +348,10 @@ HRESULT png_image::Draw(HDC hdc, const RECT *dstRect, const RECT *srcRect) {
 
 IImage *new_png_image(const decoded_png &png) {
     return new png_image(png);
+}
+
+IImage *new_deferred_png_image(const png_header &header, std::vector<uint8_t> data) {
+    return new png_image(header, std::move(data));
 }
 
 size_t imaging_cached_copies(IImage *image) {

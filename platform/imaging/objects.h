@@ -5,11 +5,15 @@
 #include "png/decode.h"
 
 #include <cstddef>
+#include <vector>
 
 namespace plat {
 
 // A new image object owning pixels, with one reference.
 IImage *new_png_image(const decoded_png &png);
+// A new image object for PNG data that png_sure_to_decode accepted, with one reference: it
+// keeps the data, and the pixels that check took, and decodes at the first Draw.
+IImage *new_deferred_png_image(const png_header &header, std::vector<uint8_t> data);
 
 // How many scaled copies an image made by new_png_image keeps now (0 for other images).
 size_t imaging_cached_copies(IImage *image);

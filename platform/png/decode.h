@@ -10,6 +10,7 @@
 #include <cstdint>
 #include <pixman.h>
 #include <string>
+#include <vector>
 
 namespace plat {
 
@@ -36,13 +37,30 @@ struct decoded_png {
 enum class png_alpha { premultiplied, straight };
 
 // Decodes a PNG of any colour type, depth and interlacing. False (and no image) for data
-// that is not a complete, valid PNG or that exceeds the bounds above.
+// that is not a complete, valid PNG or that exceeds the bounds above. With pixels_taken the
+// caller already holds the picture's share of the all-pictures bound (from
+// png_sure_to_decode); the pixels made hold it from then on, and on failure it stays the
+// caller's.
 bool decode_png(const uint8_t *data, size_t size, decoded_png *out,
-                png_alpha alpha = png_alpha::premultiplied);
+                png_alpha alpha = png_alpha::premultiplied, bool pixels_taken = false);
 
-// Decodes the regular file at a host path: the signature is checked before the rest is
+// Reads the regular file at a host path whole: the signature is checked before the rest is
 // read, and a file larger than png_file_max_bytes is not read at all.
-bool decode_png_file(const std::string &host_path, decoded_png *out);
+bool read_png_file(const std::string &host_path, std::vector<uint8_t> *bytes);
+
+// What a PNG's header says of the picture.
+struct png_header {
+    uint32_t width = 0, height = 0;
+    bool has_alpha = false; // the file has an alpha channel or transparency
+};
+
+// Tells, without decoding the pixels, that decode_png will decode the data; only plain
+// files qualify (decode.cpp says which). When it will, the header is filled in and the
+// picture's pixels are taken from the all-pictures bound, as decoding takes them: pass them
+// on to decode_png (pixels_taken) or give them back. False says only "not sure": the data
+// may still decode, and nothing was taken.
+bool png_sure_to_decode(const uint8_t *data, size_t size, png_header *out);
+void give_back_pixels(const png_header &header);
 
 // The pixels of the decoded pictures alive now (freed when their image is).
 uint64_t decoded_pixels_alive();

@@ -1,34 +1,24 @@
 // The program's resource table, as the device looks resources up: the string table, the
 // menu-bar data, the high-resolution marker, the bitmaps and the two icon images.
 #include "app/resource.h"
+#include "render/bitmaps.h"
 
 #include <windows.h>
 
-// The pictures, embedded at build time from the generated PNG files.
-#define EMBEDDED(name)                                                                             \
-    extern const unsigned char embed_##name##_png[];                                               \
-    extern const unsigned embed_##name##_png_size;
-EMBEDDED(bitmap_200)
-EMBEDDED(bitmap_201)
-EMBEDDED(bitmap_202)
-EMBEDDED(bitmap_203)
-EMBEDDED(bitmap_204)
-EMBEDDED(bitmap_205)
-EMBEDDED(bitmap_206)
-EMBEDDED(bitmap_207)
-EMBEDDED(bitmap_208)
-EMBEDDED(bitmap_209)
-EMBEDDED(bitmap_210)
-EMBEDDED(bitmap_211)
-EMBEDDED(bitmap_212)
-EMBEDDED(bitmap_213)
-EMBEDDED(bitmap_214)
-EMBEDDED(bitmap_215)
-EMBEDDED(bitmap_216)
-EMBEDDED(bitmap_218)
-EMBEDDED(icon_101_43)
-EMBEDDED(icon_101_21)
-#undef EMBEDDED
+// The pictures, embedded at build time from the generated PNG files of bitmaps.inc and
+// icons.inc. Each bitmap row's id is the one its name has for the paint code.
+#define PROGRAM_BITMAP(id, name)                                                                   \
+    extern const unsigned char embed_bitmap_##id##_png[];                                          \
+    extern const unsigned embed_bitmap_##id##_png_size;                                            \
+    static_assert(name == id, #name " has another id in bitmaps.inc than in render/bitmaps.h");
+#define PROGRAM_ICON(id, name, size)                                                               \
+    extern const unsigned char embed_icon_##id##_##size##_png[];                                   \
+    extern const unsigned embed_icon_##id##_##size##_png_size;                                     \
+    static_assert(name == id, #name " has another id in icons.inc than in app/resource.h");
+#include "app/bitmaps.inc"
+#include "app/icons.inc"
+#undef PROGRAM_BITMAP
+#undef PROGRAM_ICON
 
 // The menu bar: pop-up menu id 102 (none exists), two text-only buttons "Clear" (40001,
 // string 103) and "Exit" (40000, string 104), enabled, auto-sized, without a menu.
@@ -47,34 +37,36 @@ static const BYTE s_abHiResAware[2] = {0x01, 0x00};
 #define PROGRAM_STRING(id, text)                                                                   \
     {RT_STRING, MAKEINTRESOURCEW(id), text, (DWORD)(sizeof(text) - sizeof(WCHAR))},
 
-#define BITMAP_ENTRY(id)                                                                           \
+#define PROGRAM_BITMAP(id, name)                                                                   \
     {RT_BITMAP, MAKEINTRESOURCEW(id), embed_bitmap_##id##_png, embed_bitmap_##id##_png_size},
+#define PROGRAM_ICON(id, name, size)                                                               \
+    {RT_ICON, MAKEINTRESOURCEW(id), embed_icon_##id##_##size##_png,                                \
+     embed_icon_##id##_##size##_png_size},
 
 // clang-format off
 extern const RESOURCEENTRY g_aResourceTable[] = {
 #include "app/strings.inc"
     {RT_RCDATA, MAKEINTRESOURCEW(IDR_MENUBAR), s_abMenuBar, sizeof(s_abMenuBar)},
     {TEXT("CEUX"), TEXT("HI_RES_AWARE"), s_abHiResAware, sizeof(s_abHiResAware)},
-    BITMAP_ENTRY(200)
-    BITMAP_ENTRY(201)
-    BITMAP_ENTRY(202)
-    BITMAP_ENTRY(203)
-    BITMAP_ENTRY(204)
-    BITMAP_ENTRY(205)
-    BITMAP_ENTRY(206)
-    BITMAP_ENTRY(207)
-    BITMAP_ENTRY(208)
-    BITMAP_ENTRY(209)
-    BITMAP_ENTRY(210)
-    BITMAP_ENTRY(211)
-    BITMAP_ENTRY(212)
-    BITMAP_ENTRY(213)
-    BITMAP_ENTRY(214)
-    BITMAP_ENTRY(215)
-    BITMAP_ENTRY(216)
-    BITMAP_ENTRY(218)
-    {RT_ICON, MAKEINTRESOURCEW(IDI_APP), embed_icon_101_43_png, embed_icon_101_43_png_size},
-    {RT_ICON, MAKEINTRESOURCEW(IDI_APP), embed_icon_101_21_png, embed_icon_101_21_png_size},
+#include "app/bitmaps.inc"
+#include "app/icons.inc"
     {NULL, NULL, NULL, 0},
 };
 // clang-format on
+#undef PROGRAM_STRING
+
+// No two rows of the string table share an id: LoadStringW would only ever find the first.
+#define PROGRAM_STRING(id, text) id,
+static constexpr int s_anStringIds[] = {
+#include "app/strings.inc"
+};
+#undef PROGRAM_STRING
+
+static constexpr bool StringIdsUnique()
+{
+    for (size_t i = 0; i < sizeof(s_anStringIds) / sizeof(s_anStringIds[0]); i++)
+        for (size_t j = 0; j < i; j++)
+            if (s_anStringIds[i] == s_anStringIds[j]) return false;
+    return true;
+}
+static_assert(StringIdsUnique(), "two rows of strings.inc share an id");

@@ -1,6 +1,8 @@
 // Decoding PNGs of every colour type into the image objects, the image description, and
-// the failures that must leave no image: missing, truncated, garbage, oversized.
+// the failures that must leave no image: missing, truncated, garbage, oversized, damaged
+// behind a valid header.
 #include "factory_fixture.h"
+#include "png_chunks.h"
 #include "png_writer.h"
 
 #include "imaging.h"
@@ -220,6 +222,10 @@ TEST_F(FactoryTest, FailuresLeaveNoImage) {
     files_.write("truncated.png", good.substr(0, good.size() / 2));
     files_.write("garbage.png", "this is not a picture at all");
     files_.write("empty.png", "");
+    // Damaged behind a valid header, with every CRC matching.
+    files_.write("bad_filter.png", test::rgb_with_raw_data(5, 4, test::rows_of(5, 4, 5)));
+    files_.write("short_rows.png",
+                 test::rgb_with_raw_data(5, 4, test::rows_of(5, 4, 0).substr(0, 40)));
     struct Case {
         const char *what;
         const WCHAR *path;
@@ -232,6 +238,8 @@ TEST_F(FactoryTest, FailuresLeaveNoImage) {
         {"truncated", u"\\Windows\\truncated.png", E_FAIL},
         {"garbage", u"\\Windows\\garbage.png", E_FAIL},
         {"empty", u"\\Windows\\empty.png", E_FAIL},
+        {"an unknown row filter", u"\\Windows\\bad_filter.png", E_FAIL},
+        {"image data short of the rows", u"\\Windows\\short_rows.png", E_FAIL},
         {"null name", nullptr, E_INVALIDARG},
     };
     for (const Case &c : kCases) {

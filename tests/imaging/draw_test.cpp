@@ -10,6 +10,7 @@
 #include <cstdlib>
 #include <gtest/gtest.h>
 #include <png.h>
+#include <vector>
 
 namespace {
 
@@ -126,6 +127,39 @@ TEST_F(DrawTest, AlphaBlendsOverWhatIsThere) {
     EXPECT_EQ(GetPixel(dc_, 12, 10), RGB(255, 0, 0));
     EXPECT_EQ(GetPixel(dc_, 13, 10), RGB(0, 255, 0)); // right edge excluded
     EXPECT_EQ(GetPixel(dc_, 10, 11), RGB(0, 255, 0)); // bottom edge excluded
+}
+
+TEST_F(DrawTest, AnImageDecodedAtItsFirstDrawDrawsWhatOneDecodedAtOnceDraws) {
+    // The factory keeps a sound file's data and decodes it at the first Draw; an image made
+    // from pixels decoded at once must give the same pixels at any size.
+    std::string png = MakePng(30, 20, true, [](int x, int y) {
+        return (uint32_t)(x * 8) << 24 | (uint32_t)(y * 12) << 16 | (uint32_t)(x * y) << 8 | 77u;
+    });
+    Load(png);
+    plat::decoded_png decoded;
+    ASSERT_TRUE(
+        plat::decode_png(reinterpret_cast<const uint8_t *>(png.data()), png.size(), &decoded));
+    IImage *at_once = plat::new_png_image(decoded);
+    for (RECT dst : {RECT{0, 0, 30, 20}, RECT{3, 4, 48, 31}, RECT{1, 1, 16, 11}}) {
+        std::vector<COLORREF> drawn[2];
+        IImage *images[2] = {image_, at_once};
+        for (int i = 0; i < 2; i++) {
+            Fill(RGB(10, 90, 200));
+            ASSERT_EQ(images[i]->Draw(dc_, &dst, nullptr), S_OK);
+            for (int y = 0; y < 60; y++)
+                for (int x = 0; x < 60; x++)
+                    drawn[i].push_back(GetPixel(dc_, x, y));
+        }
+        EXPECT_EQ(drawn[0], drawn[1]) << dst.left << "," << dst.top;
+    }
+    ImageInfo a = {}, b = {};
+    image_->GetImageInfo(&a);
+    at_once->GetImageInfo(&b);
+    EXPECT_EQ(a.Width, b.Width);
+    EXPECT_EQ(a.Height, b.Height);
+    EXPECT_EQ(a.PixelFormat, b.PixelFormat);
+    EXPECT_EQ(a.Flags, b.Flags);
+    at_once->Release();
 }
 
 TEST_F(DrawTest, ScaledPixelsAreKeptPerSize) {

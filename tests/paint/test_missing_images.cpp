@@ -36,28 +36,9 @@ std::string SkinFile(const std::string &name)
 }
 
 const char *const kSkinFiles[] = {
-    "unit_length.png",
-    "unit_weight.png",
-    "unit_area.png",
-    "unit_volume.png",
-    "unit_temperature.png",
-    "unit_length_press.png",
-    "unit_weight_press.png",
-    "unit_area_press.png",
-    "unit_volume_press.png",
-    "unit_temperature_press.png",
-    "dropdown_list.png",
-    "dropdown_list_focus.png",
-    "dropdown_list_press.png",
-    "dropdown_shadow.png",
-    "dropdown_list2.png",
-    "dropdown_list2_focus.png",
-    "dropdown_list2_press.png",
-    "dropdown_shadow2.png",
-    "dropdown_list_hor.png",
-    "dropdown_list_hor_focus.png",
-    "dropdown_list_hor_press.png",
-    "dropdown_shadow_hor.png",
+#define SKIN_PICTURE(name) #name ".png",
+#include "skin_pictures.inc"
+#undef SKIN_PICTURE
 };
 
 struct BrokenSkinCase

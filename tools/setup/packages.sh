@@ -1,10 +1,17 @@
 #!/usr/bin/env bash
 # Installs the Debian packages the project needs when any is missing; quiet when all are
 # there. Sourced by ./run and ./test.
-tavorin_packages=(build-essential make cmake pkg-config libsdl2-dev libpixman-1-dev
-  libfreetype-dev libpng-dev fonts-dejavu-core libgtest-dev libgmock-dev
-  libbenchmark-dev xvfb xdotool x11-apps python3 units g++-mingw-w64-i686
-  emscripten node-acorn nodejs dpkg-dev chromium)
+# Grouped by what needs them: build, libraries, tests, the API check, installing.
+tavorin_packages=(
+  build-essential make cmake pkg-config
+  libsdl2-dev libpixman-1-dev libfreetype-dev libpng-dev zlib1g-dev fonts-dejavu-core
+  libgtest-dev libgmock-dev libbenchmark-dev
+  xvfb xdotool x11-apps python3 units
+  g++-mingw-w64-i686
+  help2man desktop-file-utils appstream lintian dpkg-dev
+  libxtst-dev libxdamage-dev strace
+  emscripten node-acorn nodejs chromium
+)
 
 tavorin_install_packages() {
   local missing=()

@@ -3,9 +3,15 @@
 //   skingen DEVICE_DIR APP_DIR          write all pictures
 //   skingen --check DEVICE_DIR APP_DIR  verify every file exists with its size
 //   skingen --sheet OUT.png             write a preview sheet for review
+//   skingen --app-icons DIR SIZE...     write the application icon for the desktop:
+//                                       DIR/app_icon_SIZE.png for each size, DIR/app_icon.svg
+//
+// Each mode first checks that the drawing table has one drawing for every picture of the
+// lists, and refuses to run otherwise.
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <string>
 #include <system_error>
 #include <vector>
@@ -19,16 +25,34 @@ namespace {
 namespace fs = std::filesystem;
 using skin::Asset;
 using skin::Folder;
+using skin::kPictureCount;
+using skin::Picture;
+using skin::file_name_of;
 
 void usage() {
     std::fprintf(stderr, "usage: skingen DEVICE_DIR APP_DIR\n"
                          "       skingen --check DEVICE_DIR APP_DIR\n"
                          "       skingen --sheet OUT.png\n"
-                         "       skingen --icon SIZE OUT.png   (the program's icon at any size)\n");
+                         "       skingen --app-icons DIR SIZE...\n");
 }
 
 std::string path_of(const Asset &a, const std::string &device, const std::string &app) {
-    return (fs::path(a.folder == Folder::Device ? device : app) / a.name).string();
+    return (fs::path(a.folder() == Folder::Device ? device : app) / a.name()).string();
+}
+
+// False, having said which, when a picture of the lists has no drawing or more than one.
+bool every_picture_drawn_once(const std::vector<Asset> &assets) {
+    std::vector<int> drawings(kPictureCount, 0);
+    for (const Asset &a : assets)
+        ++drawings[static_cast<int>(a.picture)];
+    bool ok = true;
+    for (int i = 0; i < kPictureCount; ++i) {
+        if (drawings[i] == 1) continue;
+        std::fprintf(stderr, "skingen: %s has %s\n", file_name_of(static_cast<Picture>(i)).c_str(),
+                     drawings[i] ? "more than one drawing" : "no drawing");
+        ok = false;
+    }
+    return ok;
 }
 
 int generate(const std::string &device, const std::string &app) {
@@ -44,12 +68,12 @@ int generate(const std::string &device, const std::string &app) {
     for (const Asset &a : skin::all_assets()) {
         skin::Canvas c = a.draw();
         if (c.width() != a.width || c.height() != a.height) {
-            std::fprintf(stderr, "skingen: %s drawn %dx%d, expected %dx%d\n", a.name.c_str(),
+            std::fprintf(stderr, "skingen: %s drawn %dx%d, expected %dx%d\n", a.name().c_str(),
                          c.width(), c.height(), a.width, a.height);
             return 1;
         }
         std::string error;
-        if (!skin::write_png(path_of(a, device, app), c, a.with_alpha, error)) {
+        if (!skin::write_png(path_of(a, device, app), c, a.with_alpha(), error)) {
             std::fprintf(stderr, "skingen: %s\n", error.c_str());
             return 1;
         }
@@ -67,13 +91,13 @@ int check(const std::string &device, const std::string &app) {
             std::fprintf(stderr, "skingen: %s\n", error.c_str());
             ++bad;
         } else if (h.width != a.width || h.height != a.height || !h.rgb8 ||
-                   h.has_alpha != a.with_alpha) {
+                   h.has_alpha != a.with_alpha()) {
             std::fprintf(stderr, "skingen: %s is %dx%d %s, expected %dx%d %s\n", path.c_str(),
                          h.width, h.height,
                          !h.rgb8       ? "(not 8-bit RGB/RGBA)"
                          : h.has_alpha ? "RGBA"
                                        : "RGB",
-                         a.width, a.height, a.with_alpha ? "RGBA" : "RGB");
+                         a.width, a.height, a.with_alpha() ? "RGBA" : "RGB");
             ++bad;
         }
     }
@@ -95,16 +119,33 @@ int sheet(const std::string &out) {
     return 0;
 }
 
-// The program's icon at a size of the caller's, for installers and the web page's manifest.
-int icon(const std::string &size_text, const std::string &out) {
-    int size = std::atoi(size_text.c_str());
-    if (size < 16 || size > 1024) {
-        std::fprintf(stderr, "skingen: icon size %s is not between 16 and 1024\n", size_text.c_str());
-        return 2;
+// The application icon on transparency at each size (1 to 1024 pixels), and as SVG.
+int app_icons(const std::string &dir, const std::vector<std::string> &sizes) {
+    std::error_code ec;
+    fs::create_directories(dir, ec);
+    if (ec) {
+        std::fprintf(stderr, "skingen: cannot create %s: %s\n", dir.c_str(), ec.message().c_str());
+        return 1;
     }
-    std::string error;
-    if (!skin::write_png(out, skin::draw_app_icon(size), false, error)) {
-        std::fprintf(stderr, "skingen: %s\n", error.c_str());
+    for (const std::string &text : sizes) {
+        char *end = nullptr;
+        long size = std::strtol(text.c_str(), &end, 10);
+        if (text.empty() || *end || size < 1 || size > 1024) {
+            std::fprintf(stderr, "skingen: not an icon size: '%s'\n", text.c_str());
+            return 2;
+        }
+        std::string error;
+        const std::string path = (fs::path(dir) / ("app_icon_" + text + ".png")).string();
+        if (!skin::write_png(path, skin::draw_app_icon((int)size, false), true, error)) {
+            std::fprintf(stderr, "skingen: %s\n", error.c_str());
+            return 1;
+        }
+    }
+    const std::string svg_path = (fs::path(dir) / "app_icon.svg").string();
+    std::ofstream svg(svg_path, std::ios::binary);
+    svg << skin::app_icon_svg();
+    if (!svg.flush()) {
+        std::fprintf(stderr, "skingen: cannot write %s\n", svg_path.c_str());
         return 1;
     }
     return 0;
@@ -114,9 +155,11 @@ int icon(const std::string &size_text, const std::string &out) {
 
 int main(int argc, char **argv) {
     std::vector<std::string> args(argv + 1, argv + argc);
+    if (!every_picture_drawn_once(skin::all_assets())) return 1;
     if (args.size() == 3 && args[0] == "--check") return check(args[1], args[2]);
     if (args.size() == 2 && args[0] == "--sheet") return sheet(args[1]);
-    if (args.size() == 3 && args[0] == "--icon") return icon(args[1], args[2]);
+    if (args.size() >= 3 && args[0] == "--app-icons")
+        return app_icons(args[1], std::vector<std::string>(args.begin() + 2, args.end()));
     if (args.size() == 2 && args[0].rfind("--", 0) != 0) return generate(args[0], args[1]);
     usage();
     return 2;

@@ -113,7 +113,7 @@ Canvas checkerboard(int w, int h) {
 Canvas draw_sheet(const std::vector<Asset> &assets) {
     Pictures p;
     for (const Asset &a : assets)
-        p[a.name] = a.draw();
+        p[a.name()] = a.draw();
 
     // Mock-ups: the four open-dropdown screens and the closed portrait one.
     std::vector<Canvas> mocks;
@@ -145,7 +145,7 @@ Canvas draw_sheet(const std::vector<Asset> &assets) {
 
     Canvas sheet(width, height, rgb(60, 60, 66));
     for (size_t i = 0; i < assets.size(); ++i) {
-        const Canvas &c = p[assets[i].name];
+        const Canvas &c = p[assets[i].name()];
         Canvas back = checkerboard(c.width() * 2, c.height() * 2);
         sheet.draw(back, spots[i].first, spots[i].second);
         sheet.draw(c, spots[i].first, spots[i].second, 2);

@@ -1,5 +1,6 @@
-// The skin pictures: what each file is called, its size, and the function
-// that draws it. main.cpp writes, checks and previews them from this table.
+// The skin pictures: which picture of the lists each drawing is, its size,
+// and the function that draws it. main.cpp writes, checks and previews them
+// from this table.
 #pragma once
 
 #include <functional>
@@ -7,19 +8,20 @@
 #include <vector>
 
 #include "canvas.h"
+#include "pictures.h"
 
 namespace skin {
 
-// Which output folder a picture belongs to.
-enum class Folder { Device, App };
-
 struct Asset {
-    Folder folder;
-    std::string name; // file name inside its folder
+    Picture picture;
     int width;
     int height;
-    bool with_alpha; // RGBA for the device's files, RGB for resources
     std::function<Canvas()> draw;
+
+    Folder folder() const { return folder_of(picture); }
+    std::string name() const { return file_name_of(picture); } // inside its folder
+    // RGBA for the device's files, RGB for the program's resources.
+    bool with_alpha() const { return folder() == Folder::Device; }
 };
 
 // Every picture the generator writes, in a fixed order.
@@ -47,6 +49,10 @@ Canvas draw_button(int width, int height, bool open, const Backdrop &backdrop);
 
 Canvas draw_solid(int width, int height, const Rgba &colour);
 Canvas draw_entry_frame(int width, int height, const Backdrop &backdrop);
-Canvas draw_app_icon(int size);
+// The application icon at any size: on black for the program's resources, or on
+// transparency for the desktop's icon themes.
+Canvas draw_app_icon(int size, bool on_black = true);
+// The same icon as an SVG document, from the layout of its large sizes.
+std::string app_icon_svg();
 
 } // namespace skin
