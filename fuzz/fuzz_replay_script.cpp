@@ -1,5 +1,5 @@
 // Fuzz target: the replay script reader. A script is text from the command line's file, so
-// any bytes must give either a list of checked commands or one error with its line; the
+// any bytes must give either a script of checked commands or one error with its line; the
 // device itself is never started. The checks below hold for every input: errors name a
 // real line and say something, commands come in line order with the arguments their
 // command takes, and every line the reader accepted tokenizes again the same way.
@@ -39,9 +39,11 @@ void check_numbers(const replay::command &c) {
         FUZZ_CHECK(c.numbers.size() == 5);
         for (int k = 0; k < 4; ++k)
             FUZZ_CHECK(is_coordinate(c.numbers[k]));
-        FUZZ_CHECK(c.numbers[4] >= 0 && c.numbers[4] <= 100000000);
+        FUZZ_CHECK(c.numbers[4] >= 0 && c.numbers[4] <= replay::kMaxMoves);
     } else if (c.name == "wait") {
-        FUZZ_CHECK(c.numbers.size() == 1 && c.numbers[0] >= 0 && c.numbers[0] <= 100000000);
+        FUZZ_CHECK(c.numbers.size() == 1 && c.numbers[0] >= 0 && c.numbers[0] <= replay::kMaxWaitMs);
+    } else if (c.name == "key") {
+        FUZZ_CHECK(c.numbers.size() == 1 && c.numbers[0] >= 0 && c.numbers[0] < 6);
     } else if (c.name == "reg") {
         FUZZ_CHECK(c.numbers.size() == 1 && c.numbers[0] >= 0 && c.numbers[0] <= 0xFFFFFFFFll);
     } else {
@@ -55,17 +57,21 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
     const std::string text(size ? reinterpret_cast<const char *>(data) : "", size);
 
     std::istringstream in(text);
-    std::vector<replay::command> commands;
+    replay::script script;
     replay::script_error error;
     const int lines = count_lines(text);
-    if (replay::parse_script(in, commands, error)) {
-        int previous = 0;
-        for (const replay::command &c : commands) {
+    if (script.read(in, error)) {
+        int previous = 0, starts = 0;
+        replay::command c;
+        while (script.next(c, error)) {
             FUZZ_CHECK(c.line > previous && c.line <= lines);
             FUZZ_CHECK(!c.name.empty());
             previous = c.line;
+            starts += c.name == "start";
             check_numbers(c);
         }
+        FUZZ_CHECK(error.line == 0 && script.at_end()); // nothing it accepted fails later
+        FUZZ_CHECK(starts <= 1);
     } else {
         FUZZ_CHECK(error.line >= 1 && error.line <= lines + 1);
         FUZZ_CHECK(!error.message.empty());

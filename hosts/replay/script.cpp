@@ -1,44 +1,51 @@
-// Reading and checking replay scripts: tokens, then each command's arguments against what
-// the command takes (counts, numbers and their ranges, names, readable host files).
+// Reading and checking replay scripts: lines of bounded length, tokens, then each command's
+// arguments against what its row of commands.inc takes (counts, numbers and their ranges,
+// names, regular host files).
 #include "script.h"
 
 #include <cstdio>
-#include <fstream>
-#include <map>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace replay {
 
 namespace {
-enum arg_kind { k_text, k_coord, k_count, k_dword, k_rotation, k_key, k_softkey, k_host_file };
 
-struct command_shape {
-    std::vector<arg_kind> args;
+struct command_row {
+    const char *name;
+    std::vector<arg::kind> args;
+    const char *usage;
+    const char *effect;
 };
 
-const std::map<std::string, command_shape> &command_shapes() {
-    static const std::map<std::string, command_shape> table = {
-        {"rotate", {{k_rotation}}},
-        {"reg", {{k_text, k_text, k_dword}}},
-        {"unreg", {{k_text, k_text}}},
-        {"file", {{k_text, k_host_file}}},
-        {"nofile", {{k_text}}},
-        {"decoy", {{k_text, k_text}}},
-        {"start", {{}}},
-        {"down", {{k_coord, k_coord}}},
-        {"move", {{k_coord, k_coord}}},
-        {"up", {{k_coord, k_coord}}},
-        {"tap", {{k_coord, k_coord}}},
-        {"drag", {{k_coord, k_coord, k_coord, k_coord, k_count}}},
-        {"type", {{k_text}}},
-        {"key", {{k_key}}},
-        {"paste", {{k_text}}},
-        {"softkey", {{k_softkey}}},
-        {"wait", {{k_count}}},
-        {"shot", {{k_text}}},
-        {"probe", {{k_coord, k_coord}}},
-        {"dump", {{}}},
+const std::vector<command_row> &command_rows() {
+    using namespace arg;
+    static const std::vector<command_row> rows = {
+#define REPLAY_COMMAND(name, handler, usage, effect, ...) {#name, {__VA_ARGS__}, usage, effect},
+#define REPLAY_KEY(name, vk, ch)
+#include "commands.inc"
+#undef REPLAY_COMMAND
+#undef REPLAY_KEY
     };
-    return table;
+    return rows;
+}
+
+const char *const kKeyNames[] = {
+#define REPLAY_COMMAND(name, handler, usage, effect, ...)
+#define REPLAY_KEY(name, vk, ch) #name,
+#include "commands.inc"
+#undef REPLAY_COMMAND
+#undef REPLAY_KEY
+};
+
+// "a, b or c" of the key names, for messages.
+std::string key_list() {
+    std::string out;
+    const size_t n = sizeof kKeyNames / sizeof kKeyNames[0];
+    for (size_t i = 0; i < n; ++i)
+        out += std::string(i == 0 ? "" : i + 1 == n ? " or " : ", ") + kKeyNames[i];
+    return out;
 }
 
 // Plain decimal digits (no sign); false when empty, not a number or above max.
@@ -73,67 +80,140 @@ bool parse_dword(const std::string &s, int64_t &out) {
     return parse_decimal(s, 0xFFFFFFFFll, out);
 }
 
-bool check_arg(arg_kind kind, const std::string &arg, command &cmd, std::string &error) {
+// A whole number from 0 to max.
+bool check_count(const std::string &arg, int64_t max, command &cmd, std::string &error) {
+    int64_t v = 0;
+    if (!parse_decimal(arg, max, v)) {
+        error = "\"" + arg + "\" is not a count (a whole number from 0 to " +
+                std::to_string(max) + ")";
+        return false;
+    }
+    cmd.numbers.push_back(v);
+    return true;
+}
+
+// A host file must be a regular file: opened without blocking and looked at before anything
+// reads it, so that a FIFO or a device cannot stall the script.
+bool check_host_file(const std::string &path, std::string &error) {
+    int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0) {
+        error = "cannot read the file \"" + path + "\"";
+        return false;
+    }
+    struct stat st;
+    bool regular = ::fstat(fd, &st) == 0 && S_ISREG(st.st_mode);
+    ::close(fd);
+    if (!regular) {
+        error = "\"" + path + "\" is not a regular file";
+        return false;
+    }
+    return true;
+}
+
+bool check_arg(arg::kind kind, const std::string &text, command &cmd, std::string &error) {
     int64_t v = 0;
     switch (kind) {
-    case k_text:
+    case arg::text:
         return true;
-    case k_coord: {
+    case arg::coord: {
         // Stylus points may lie off the screen (a drag that leaves an interactive host's
         // window does), so coordinates are signed.
-        bool negative = !arg.empty() && arg[0] == '-';
-        if (!parse_decimal(negative ? arg.substr(1) : arg, negative ? 32768 : 32767, v)) {
-            error = "\"" + arg + "\" is not a coordinate (a whole number from -32768 to 32767)";
+        bool negative = !text.empty() && text[0] == '-';
+        if (!parse_decimal(negative ? text.substr(1) : text, negative ? 32768 : 32767, v)) {
+            error = "\"" + text + "\" is not a coordinate (a whole number from -32768 to 32767)";
             return false;
         }
         cmd.numbers.push_back(negative ? -v : v);
         return true;
     }
-    case k_count:
-        if (!parse_decimal(arg, 100000000, v)) {
-            error = "\"" + arg + "\" is not a count (a whole number from 0 to 100000000)";
+    case arg::moves:
+        return check_count(text, kMaxMoves, cmd, error);
+    case arg::ms:
+        return check_count(text, kMaxWaitMs, cmd, error);
+    case arg::dword:
+        if (!parse_dword(text, v)) {
+            error = "\"" + text + "\" is not a 32-bit value (decimal, or hexadecimal after 0x)";
             return false;
         }
         cmd.numbers.push_back(v);
         return true;
-    case k_dword:
-        if (!parse_dword(arg, v)) {
-            error = "\"" + arg + "\" is not a 32-bit value (decimal, or hexadecimal after 0x)";
+    case arg::rotation:
+        if (!parse_decimal(text, 270, v) || (v != 0 && v != 90 && v != 180 && v != 270)) {
+            error = "\"" + text + "\" is not an orientation (0, 90, 180 or 270)";
             return false;
         }
         cmd.numbers.push_back(v);
         return true;
-    case k_rotation:
-        if (!parse_decimal(arg, 270, v) || (v != 0 && v != 90 && v != 180 && v != 270)) {
-            error = "\"" + arg + "\" is not an orientation (0, 90, 180 or 270)";
-            return false;
+    case arg::key:
+        for (size_t i = 0; i < sizeof kKeyNames / sizeof kKeyNames[0]; ++i) {
+            if (text == kKeyNames[i]) {
+                cmd.numbers.push_back((int64_t)i);
+                return true;
+            }
         }
-        cmd.numbers.push_back(v);
-        return true;
-    case k_key:
-        if (arg != "backspace" && arg != "space" && arg != "left" && arg != "right" &&
-            arg != "home" && arg != "end") {
-            error = "unknown key \"" + arg + "\" (backspace, space, left, right, home or end)";
-            return false;
-        }
-        return true;
-    case k_softkey:
-        if (arg != "left" && arg != "right") {
-            error = "unknown soft key \"" + arg + "\" (left or right)";
+        error = "unknown key \"" + text + "\" (" + key_list() + ")";
+        return false;
+    case arg::softkey:
+        if (text != "left" && text != "right") {
+            error = "unknown soft key \"" + text + "\" (left or right)";
             return false;
         }
         return true;
-    case k_host_file: {
-        std::ifstream f(arg, std::ios::binary);
-        if (!f) {
-            error = "cannot read the file \"" + arg + "\"";
-            return false;
-        }
-        return true;
-    }
+    case arg::host_file:
+        return check_host_file(text, error);
     }
     return true;
 }
+
+// Reads one command line into cmd. True with an empty name for a line without a command.
+bool parse_line(const std::string &text, int line_no, command &cmd, std::string &error) {
+    std::vector<std::string> tokens;
+    if (!tokenize(text, tokens, error)) return false;
+    cmd = command();
+    cmd.line = line_no;
+    if (tokens.empty()) return true;
+    const std::vector<command_row> &rows = command_rows();
+    size_t id = 0;
+    while (id < rows.size() && tokens[0] != rows[id].name)
+        ++id;
+    if (id == rows.size()) {
+        error = "unknown command \"" + tokens[0] + "\"";
+        return false;
+    }
+    const std::vector<arg::kind> &kinds = rows[id].args;
+    if (tokens.size() - 1 != kinds.size()) {
+        char buf[160];
+        std::snprintf(buf, sizeof buf, "\"%s\" takes %zu argument%s, not %zu", tokens[0].c_str(),
+                      kinds.size(), kinds.size() == 1 ? "" : "s", tokens.size() - 1);
+        error = buf;
+        return false;
+    }
+    cmd.id = (command_id)id;
+    cmd.name = tokens[0];
+    cmd.args.assign(tokens.begin() + 1, tokens.end());
+    for (size_t k = 0; k < kinds.size(); ++k)
+        if (!check_arg(kinds[k], cmd.args[k], cmd, error)) return false;
+    return true;
+}
+
+// The next line of the input without its line feed, read no further than one byte past
+// kMaxLineBytes.
+enum class line_read { line, end, too_long, failed };
+line_read read_line(std::istream &in, std::string &line) {
+    char buf[kMaxLineBytes + 2];
+    in.getline(buf, sizeof buf);
+    const size_t extracted = (size_t)in.gcount();
+    if (in.bad()) return line_read::failed;
+    if (in.fail() && extracted == 0 && in.eof()) return line_read::end;
+    // A full buffer without a line feed fails the read; a line feed read counts as extracted.
+    if (in.fail() && !in.eof()) return line_read::too_long;
+    const size_t length = in.eof() ? extracted : extracted - 1;
+    if (length > kMaxLineBytes) return line_read::too_long;
+    line.assign(buf, length);
+    in.clear(in.rdstate() & std::ios::eofbit);
+    return line_read::line;
+}
+
 } // namespace
 
 bool tokenize(const std::string &line, std::vector<std::string> &tokens, std::string &error) {
@@ -181,52 +261,81 @@ bool tokenize(const std::string &line, std::vector<std::string> &tokens, std::st
     return true;
 }
 
-bool parse_script(std::istream &in, std::vector<command> &out, script_error &error) {
-    out.clear();
-    std::string text;
-    int line_no = 0;
-    std::vector<std::string> tokens;
-    while (std::getline(in, text)) {
+bool script::read(std::istream &in, script_error &error) {
+    text_.clear();
+    pos_ = 0;
+    line_ = 0;
+    commands_left_ = 0;
+    int line_no = 0, started_on = 0;
+    std::string text, message;
+    command cmd;
+    for (;;) {
+        line_read r = read_line(in, text);
+        if (r == line_read::end) break;
         ++line_no;
+        if (r == line_read::failed) {
+            error = {line_no, "the script could not be read"};
+            return false;
+        }
+        if (r == line_read::too_long) {
+            error = {line_no, "the line is longer than " + std::to_string(kMaxLineBytes) + " bytes"};
+            return false;
+        }
         if (line_no == 1 && text.rfind("\xEF\xBB\xBF", 0) == 0)
             text.erase(0, 3); // a byte-order mark some editors write
-        std::string message;
-        if (!tokenize(text, tokens, message)) {
+        if (!parse_line(text, line_no, cmd, message)) {
             error = {line_no, message};
             return false;
         }
-        if (tokens.empty()) continue;
-        auto shape = command_shapes().find(tokens[0]);
-        if (shape == command_shapes().end()) {
-            error = {line_no, "unknown command \"" + tokens[0] + "\""};
-            return false;
-        }
-        const auto &kinds = shape->second.args;
-        if (tokens.size() - 1 != kinds.size()) {
-            char buf[160];
-            std::snprintf(buf, sizeof buf, "\"%s\" takes %zu argument%s, not %zu",
-                          tokens[0].c_str(), kinds.size(), kinds.size() == 1 ? "" : "s",
-                          tokens.size() - 1);
-            error = {line_no, buf};
-            return false;
-        }
-        command cmd;
-        cmd.line = line_no;
-        cmd.name = tokens[0];
-        cmd.args.assign(tokens.begin() + 1, tokens.end());
-        for (size_t k = 0; k < kinds.size(); ++k) {
-            if (!check_arg(kinds[k], cmd.args[k], cmd, message)) {
-                error = {line_no, message};
-                return false;
+        if (cmd.name.empty()) {
+            text.clear(); // keeps the line count without keeping the comment
+        } else {
+            ++commands_left_;
+            if (cmd.id == cmd_start) {
+                if (started_on) {
+                    error = {line_no, "the program starts once a script; line " +
+                                          std::to_string(started_on) + " started it"};
+                    return false;
+                }
+                started_on = line_no;
             }
         }
-        out.push_back(std::move(cmd));
-    }
-    if (in.bad()) {
-        error = {line_no + 1, "the script could not be read"};
-        return false;
+        text_ += text;
+        text_ += '\n';
     }
     return true;
+}
+
+bool script::next(command &out, script_error &error) {
+    error = {};
+    while (commands_left_ > 0 && pos_ < text_.size()) {
+        size_t end = text_.find('\n', pos_);
+        std::string text = text_.substr(pos_, end - pos_);
+        pos_ = end + 1;
+        ++line_;
+        std::string message;
+        if (!parse_line(text, line_, out, message)) {
+            commands_left_ = 0;
+            error = {line_, message};
+            return false;
+        }
+        if (out.name.empty()) continue;
+        --commands_left_;
+        return true;
+    }
+    return false;
+}
+
+std::string command_help() {
+    std::string out;
+    for (const command_row &row : command_rows()) {
+        std::string usage = row.usage, effect = row.effect;
+        for (arg::kind k : row.args)
+            if (k == arg::key) effect += " " + key_list();
+        out += "  " + usage + std::string(usage.size() < 20 ? 20 - usage.size() : 1, ' ') +
+               effect + "\n";
+    }
+    return out;
 }
 
 } // namespace replay

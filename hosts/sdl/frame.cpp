@@ -1,6 +1,8 @@
 // Pixel work of the interactive host: scale choice, point mapping, changed rectangles and
 // the nearest-neighbour enlargement of the device screen into the window's buffer. Only
-// whole scales are supported, so every device pixel becomes a square of window pixels.
+// whole scales are supported, so every device pixel becomes a square of window pixels:
+// each screen row is widened once and its copies are plain memory copies, which measured
+// several times faster than pixman's or SDL's general nearest-neighbour scalers.
 #include "frame.h"
 
 #include <algorithm>
@@ -71,37 +73,109 @@ std::vector<screen_rect> dirty_region::take() {
     return out;
 }
 
+void shown_screen::resize(int w, int h) {
+    if (w == w_ && h == h_) return;
+    w_ = w;
+    h_ = h;
+    pixels_.assign((size_t)w * h, 0);
+}
+
+screen_rect shown_screen::changed(const uint32_t *src, int src_stride, const screen_rect &r) {
+    screen_rect c = clip(r, w_, h_);
+    if (is_empty(c)) return c;
+    // Rows are compared whole (memcmp runs at memory speed); only a differing row is
+    // searched from its ends for the columns outside the span already known to change.
+    int x0 = c.x + c.w, x1 = c.x, y0 = -1, y1 = -1;
+    for (int y = c.y; y < c.y + c.h; ++y) {
+        const uint32_t *now = src + (size_t)y * src_stride + c.x;
+        uint32_t *was = pixels_.data() + (size_t)y * w_ + c.x;
+        if (std::memcmp(now, was, (size_t)c.w * 4) == 0) continue;
+        if (y0 < 0) y0 = y;
+        y1 = y + 1;
+        int left = 0;
+        while (left < x0 - c.x && now[left] == was[left])
+            ++left;
+        x0 = std::min(x0, c.x + left);
+        int right = c.w;
+        while (right > x1 - c.x && now[right - 1] == was[right - 1])
+            --right;
+        x1 = std::max(x1, c.x + right);
+        std::memcpy(was, now, (size_t)c.w * 4);
+    }
+    if (y0 < 0) return {0, 0, 0, 0};
+    return {x0, y0, x1 - x0, y1 - y0};
+}
+
+void shown_screen::take(const uint32_t *src, int src_stride, const screen_rect &r) {
+    screen_rect c = clip(r, w_, h_);
+    for (int y = c.y; y < c.y + c.h; ++y)
+        std::memcpy(pixels_.data() + (size_t)y * w_ + c.x, src + (size_t)y * src_stride + c.x,
+                    (size_t)c.w * 4);
+}
+
+namespace {
+
+// One screen row enlarged across: every pixel repeated S times. A constant S lets the
+// compiler turn the inner loop into a few vector shuffles and stores, so a row costs about
+// what writing it does.
+template <int S> void widen_row(uint32_t *out, const uint32_t *in, int n) {
+    for (int i = 0; i < n; ++i) {
+        uint32_t p = in[i];
+        for (int k = 0; k < S; ++k)
+            out[i * S + k] = p;
+    }
+}
+
+void widen_row_any(uint32_t *out, const uint32_t *in, int n, int scale) {
+    for (int i = 0; i < n; ++i)
+        std::fill_n(out + (size_t)i * scale, scale, in[i]);
+}
+
+// Writes `width` window pixels of one enlarged row starting at a block's left edge; the
+// last block may be cut short by the window's edge.
+void widen(uint32_t *out, const uint32_t *in, int width, int scale) {
+    int whole = width / scale, rest = width % scale;
+    switch (scale) {
+    case 1:
+        std::memcpy(out, in, (size_t)width * 4);
+        return;
+    case 2:
+        widen_row<2>(out, in, whole);
+        break;
+    case 3:
+        widen_row<3>(out, in, whole);
+        break;
+    case 4:
+        widen_row<4>(out, in, whole);
+        break;
+    default:
+        widen_row_any(out, in, whole, scale);
+        break;
+    }
+    if (rest) std::fill_n(out + (size_t)whole * scale, rest, in[whole]);
+}
+
+} // namespace
+
 screen_rect scale_copy(const uint32_t *src, int src_w, int src_h, int src_stride,
                        const screen_rect &r, int scale, const pixels32 &dst) {
     if (scale < 1) return {0, 0, 0, 0};
     screen_rect s = clip(r, src_w, src_h);
     if (is_empty(s)) return s;
-    // The window rectangle the screen rectangle covers, cut to the window buffer.
+    // The window rectangle the screen rectangle covers, cut to the window buffer. Its left
+    // and top edges lie on block edges (s.x, s.y >= 0); the right and bottom may cut a block.
     screen_rect w =
         clip({s.x * scale, s.y * scale, s.w * scale, s.h * scale}, dst.width, dst.height);
     if (is_empty(w)) return w;
-    for (int wy = w.y; wy < w.y + w.h; ++wy) {
-        uint32_t *out = dst.data + (size_t)wy * dst.stride;
-        int sy = wy / scale;
-        // Rows after the first of a block repeat the row above.
-        if (wy > w.y && sy == (wy - 1) / scale) {
-            std::memcpy(out + w.x, out - dst.stride + w.x, (size_t)w.w * 4);
-            continue;
-        }
-        const uint32_t *in = src + (size_t)sy * src_stride;
-        if (scale == 1) {
-            std::memcpy(out + w.x, in + w.x, (size_t)w.w * 4);
-            continue;
-        }
-        // One division a device pixel, then a run of equal window pixels.
-        int wx = w.x, end = w.x + w.w;
-        while (wx < end) {
-            int sx = wx / scale;
-            int run_end = std::min(end, (sx + 1) * scale);
-            uint32_t p = in[sx];
-            for (; wx < run_end; ++wx)
-                out[wx] = p;
-        }
+    const size_t row_bytes = (size_t)w.w * 4;
+    for (int wy = w.y, sy = s.y; wy < w.y + w.h; ++sy) {
+        uint32_t *first = dst.data + (size_t)wy * dst.stride + w.x;
+        widen(first, src + (size_t)sy * src_stride + s.x, w.w, scale);
+        // The block's other rows repeat its first.
+        int rows = std::min(scale, w.y + w.h - wy);
+        for (int k = 1; k < rows; ++k)
+            std::memcpy(first + (size_t)k * dst.stride, first, row_bytes);
+        wy += rows;
     }
     return w;
 }

@@ -39,6 +39,23 @@ class dirty_region {
     std::vector<screen_rect> rects_;
 };
 
+// The device screen as last shown in the window, to find what a repaint really changed: a
+// program that repaints its whole window for a small change costs only the change.
+class shown_screen {
+  public:
+    // Forgets what was shown when the screen size differs (after a turn).
+    void resize(int w, int h);
+    // The bounding box of the pixels of r that differ from those last shown (empty when
+    // none), which are then remembered as shown. src has the screen's size.
+    screen_rect changed(const uint32_t *src, int src_stride, const screen_rect &r);
+    // Remembers r as shown without comparing (the window's copy is being redrawn anyway).
+    void take(const uint32_t *src, int src_stride, const screen_rect &r);
+
+  private:
+    std::vector<uint32_t> pixels_;
+    int w_ = 0, h_ = 0;
+};
+
 // A 32-bit pixel buffer: stride in pixels.
 struct pixels32 {
     uint32_t *data;

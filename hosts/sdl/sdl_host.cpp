@@ -1,10 +1,14 @@
 // The interactive host's window, clock and motor. The device screen is enlarged by a whole
-// scale into SDL's software window surface, only within the rectangles that changed, and
+// scale into SDL's software window surface, only within the rectangles whose pixels
+// changed since they were last shown, and
 // handed to the display at most once a refresh (frame_ms after the previous frame). The
 // clock is SDL's millisecond tick; waiting blocks in SDL's event wait until input, the
-// device's deadline or the next due frame, so an idle device sleeps.
+// device's deadline, the next due frame, or the waker's event for the device's descriptors
+// and the ending signals, so an idle device sleeps.
 #include "sdl_host.h"
 #include "first_frame.h"
+#include "signals.h"
+#include "x11_errors.h"
 
 #include <pixman.h>
 
@@ -33,7 +37,10 @@ const uint32_t *screen_pixels(int *w, int *h, int *stride_px) {
 
 } // namespace
 
-sdl_host::sdl_host() = default;
+sdl_host::sdl_host() {
+    const char *trace = SDL_getenv("TAVORIN_TRACE");
+    tracing_ = trace && *trace;
+}
 
 sdl_host::~sdl_host() {
     shut_down();
@@ -54,11 +61,18 @@ bool sdl_host::init_video(std::string *error) {
                                           : have_x11               ? "x11"
                                                                    : "wayland");
     }
+    // SIGTERM, SIGINT and SIGHUP end the program through its own tear-down (signals.h);
+    // SDL's own handlers would turn only the first two into a quit event.
+    catch_end_signals();
+    SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
     // The software framebuffer: no OpenGL context behind the window surface.
     SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
     // A click that brings the window to the front is also a tap.
     SDL_SetHint(SDL_HINT_MOUSE_FOCUS_CLICKTHROUGH, "1");
     SDL_SetHint(SDL_HINT_APP_NAME, "Tavorin");
+    // On Wayland the window's app id names the desktop entry, whose icon and name the
+    // desktop (or a phone's shell) shows for the window. A value in the environment wins.
+    SDL_setenv("SDL_VIDEO_WAYLAND_WMCLASS", TAVORIN_APP_ID, 0);
     // An ordinary desktop window: the compositor stays on (SDL asks to bypass it by
     // default, which suits full-screen games and makes desktops flicker).
     SDL_SetHint(SDL_HINT_VIDEO_X11_NET_WM_BYPASS_COMPOSITOR, "0");
@@ -78,6 +92,7 @@ bool sdl_host::init_video(std::string *error) {
         *error = "no display available (cannot open the display " + display + ")";
         return false;
     }
+    ignore_lost_wakeups();
     start_ticks_ = SDL_GetTicks64();
 
     // A rumble motor when the machine has one; otherwise vibrate() shows a tick.
@@ -113,10 +128,14 @@ bool sdl_host::open_window(int scale, std::string *error) {
     }
     shown_w_ = sw;
     shown_h_ = sh;
+    x11_.attach(window_);
     set_window_icon();
     SDL_StartTextInput();
     mark_all();
     show_frame(now_ms());
+    if (!waker_.start({plat::device_event_fd(), catch_end_signals()}))
+        std::fprintf(stderr, "tavorin: cannot watch the device's descriptors (%s)\n",
+                     SDL_GetError());
     return true;
 }
 
@@ -134,11 +153,13 @@ void sdl_host::set_window_icon() {
 }
 
 void sdl_host::shut_down() {
+    waker_.stop();
     if (haptic_) {
         SDL_HapticRumbleStop(haptic_);
         SDL_HapticClose(haptic_);
         haptic_ = nullptr;
     }
+    x11_.detach();
     if (window_) {
         SDL_DestroyWindow(window_);
         window_ = nullptr;
@@ -175,6 +196,10 @@ void sdl_host::debug_line(const std::string &utf8) {
     std::fprintf(stderr, "%s\n", utf8.c_str());
 }
 
+void sdl_host::trace_line(const std::string &utf8) {
+    if (tracing_) std::fprintf(stderr, "%s\n", utf8.c_str());
+}
+
 void sdl_host::vibrate(int strength, int duration_ms) {
     if (haptic_) {
         if (strength <= 0)
@@ -189,22 +214,23 @@ void sdl_host::vibrate(int strength, int duration_ms) {
     // screen in the window only, for a moment.
     tick_up_ = true;
     tick_until_ms_ = now_ms() + tick_ms;
-    dirty_.add({0, 0, shown_w_, (tick_height + scale_ - 1) / scale_});
+    redraw_.add({0, 0, shown_w_, (tick_height + scale_ - 1) / scale_});
 }
 
 void sdl_host::end_tick_if_over(uint64_t now) {
     if (tick_up_ && now >= tick_until_ms_) {
         tick_up_ = false;
-        dirty_.add({0, 0, shown_w_, (tick_height + scale_ - 1) / scale_});
+        redraw_.add({0, 0, shown_w_, (tick_height + scale_ - 1) / scale_});
     }
 }
 
 void sdl_host::mark_all() {
-    dirty_.add({0, 0, plat::screen_width(), plat::screen_height()});
+    redraw_.add({0, 0, plat::screen_width(), plat::screen_height()});
 }
 
 bool sdl_host::due_for_frame(uint64_t now) const {
-    return window_ && !dirty_.empty() && (!ever_shown_ || now >= last_frame_ms_ + frame_ms);
+    return window_ && (!dirty_.empty() || !redraw_.empty()) &&
+           (!ever_shown_ || now >= last_frame_ms_ + frame_ms);
 }
 
 void sdl_host::fit_window_to_screen() {
@@ -229,58 +255,110 @@ void sdl_host::fit_window_to_screen() {
 void sdl_host::show_frame(uint64_t now) {
     if (!window_) return;
     fit_window_to_screen();
-    std::vector<screen_rect> rects = dirty_.take();
     last_frame_ms_ = now;
     ever_shown_ = true;
-    if (rects.empty()) return;
-
     int sw = 0, sh = 0, sstride = 0;
     const uint32_t *src = screen_pixels(&sw, &sh, &sstride);
-    SDL_Surface *surface = SDL_GetWindowSurface(window_);
-    if (!src || !surface) return;
-    if (SDL_MUSTLOCK(surface) && SDL_LockSurface(surface) != 0) return;
+    if (!src) return;
+    // What the device repainted is narrowed to what changed since it was last shown; what
+    // the window must draw again is taken whole.
+    shown_.resize(sw, sh);
+    dirty_region frame;
+    for (const screen_rect &r : dirty_.take())
+        frame.add(shown_.changed(src, sstride, r));
+    for (const screen_rect &r : redraw_.take()) {
+        shown_.take(src, sstride, r);
+        frame.add(r);
+    }
+    std::vector<screen_rect> rects = frame.take();
+    if (rects.empty()) return;
+    screen_view screen{src, sw, sh, sstride};
+    if (x11_.attached()) {
+        int ww = 0, wh = 0;
+        SDL_GetWindowSize(window_, &ww, &wh);
+        pixels32 dst = x11_.image(ww, wh);
+        if (dst.data) {
+            std::vector<SDL_Rect> shown = enlarge(screen, rects, dst);
+            x11_.show(shown.data(), (int)shown.size());
+            return;
+        }
+        // No shared image to be had: SDL's window surface from now on.
+        x11_.detach();
+    }
+    show_on_surface(screen, rects);
+}
 
+std::vector<SDL_Rect> sdl_host::enlarge(const screen_view &screen,
+                                        const std::vector<screen_rect> &rects,
+                                        const pixels32 &dst) {
+    std::vector<SDL_Rect> shown;
+    for (const screen_rect &r : rects) {
+        screen_rect w = scale_copy(screen.pixels, screen.w, screen.h, screen.stride, r, scale_, dst);
+        if (!is_empty(w)) shown.push_back({w.x, w.y, w.w, w.h});
+    }
+    if (tick_up_) {
+        int rows = std::min(tick_height, dst.height);
+        for (int y = 0; y < rows; ++y)
+            std::fill_n(dst.data + (size_t)y * dst.stride, dst.width, tick_colour);
+        shown.push_back({0, 0, dst.width, rows});
+    }
+    return shown;
+}
+
+void sdl_host::show_on_surface(const screen_view &screen, const std::vector<screen_rect> &rects) {
+    SDL_Surface *surface = SDL_GetWindowSurface(window_);
+    if (!surface) return;
+    if (SDL_MUSTLOCK(surface) && SDL_LockSurface(surface) != 0) return;
     // Window surfaces of 32-bit xRGB take the screen's pixels as they are; any other
     // format goes through a staging buffer and SDL's conversion.
     Uint32 fmt = surface->format->format;
-    bool direct = fmt == SDL_PIXELFORMAT_RGB888 || fmt == SDL_PIXELFORMAT_ARGB8888;
     std::vector<SDL_Rect> shown;
-    std::vector<uint32_t> staging;
-    for (const screen_rect &r : rects) {
-        screen_rect w;
-        if (direct) {
-            pixels32 dst{(uint32_t *)surface->pixels, surface->w, surface->h, surface->pitch / 4};
-            w = scale_copy(src, sw, sh, sstride, r, scale_, dst);
-        } else {
-            screen_rect s = clip(r, sw, sh);
-            w = clip({s.x * scale_, s.y * scale_, s.w * scale_, s.h * scale_}, surface->w,
-                     surface->h);
+    if (fmt == SDL_PIXELFORMAT_RGB888 || fmt == SDL_PIXELFORMAT_ARGB8888) {
+        shown = enlarge(screen, rects,
+                        {(uint32_t *)surface->pixels, surface->w, surface->h, surface->pitch / 4});
+    } else {
+        std::vector<uint32_t> staging;
+        for (const screen_rect &r : rects) {
+            screen_rect s = clip(r, screen.w, screen.h);
+            screen_rect w = clip({s.x * scale_, s.y * scale_, s.w * scale_, s.h * scale_},
+                                 surface->w, surface->h);
             if (is_empty(w)) continue;
             // Stage the window rectangle at its own origin: the screen seen from the
             // rectangle's corner (s.x, s.y), whose image starts at (0, 0) of the buffer.
             staging.assign((size_t)w.w * w.h, 0);
             pixels32 dst{staging.data(), w.w, w.h, w.w};
-            scale_copy(src + (size_t)s.y * sstride + s.x, sw - s.x, sh - s.y, sstride,
-                       {0, 0, s.w, s.h}, scale_, dst);
+            scale_copy(screen.pixels + (size_t)s.y * screen.stride + s.x, screen.w - s.x,
+                       screen.h - s.y, screen.stride, {0, 0, s.w, s.h}, scale_, dst);
             uint8_t *out = (uint8_t *)surface->pixels + (size_t)w.y * surface->pitch +
                            (size_t)w.x * surface->format->BytesPerPixel;
             SDL_ConvertPixels(w.w, w.h, SDL_PIXELFORMAT_RGB888, staging.data(), w.w * 4, fmt, out,
                               surface->pitch);
+            shown.push_back({w.x, w.y, w.w, w.h});
         }
-        if (!is_empty(w)) shown.push_back({w.x, w.y, w.w, w.h});
+        if (tick_up_) {
+            SDL_Rect bar{0, 0, surface->w, std::min(tick_height, surface->h)};
+            SDL_FillRect(surface, &bar, SDL_MapRGB(surface->format, 255, 190, 0));
+            shown.push_back(bar);
+        }
     }
     if (SDL_MUSTLOCK(surface)) SDL_UnlockSurface(surface);
-
-    if (tick_up_) {
-        SDL_Rect bar{0, 0, surface->w, std::min(tick_height, surface->h)};
-        SDL_FillRect(surface, &bar, SDL_MapRGB(surface->format, 255, 190, 0));
-        shown.push_back(bar);
-    }
     if (!shown.empty()) SDL_UpdateWindowSurfaceRects(window_, shown.data(), (int)shown.size());
     if (!shown.empty()) note_frame_presented();
 }
 
+void sdl_host::take_queued_events() {
+    // SDL_PollEvent would read the display again for every event; one read per wait is
+    // enough, and saves most of the event pump's cost during a drag.
+    SDL_Event e;
+    while (!must_yield_ && SDL_PeepEvents(&e, 1, SDL_GETEVENT, SDL_FIRSTEVENT, SDL_LASTEVENT) > 0)
+        handle_event(e);
+}
+
 void sdl_host::wait(uint64_t deadline_ms) {
+    if (rearm_waker_) {
+        rearm_waker_ = false;
+        waker_.rearm();
+    }
     bool fed = false;
     for (;;) {
         uint64_t now = now_ms();
@@ -288,16 +366,17 @@ void sdl_host::wait(uint64_t deadline_ms) {
         if (due_for_frame(now)) show_frame(now);
         if (fed || deadline_ms <= now) {
             // Input already queued is taken even when the deadline has passed, so a busy
-            // device still hears the stylus; nothing blocks here.
-            SDL_Event e;
-            while (!must_yield_ && SDL_PollEvent(&e))
-                handle_event(e);
+            // device still hears the stylus; nothing blocks here. After a wait that was
+            // fed, the display has just been read.
+            if (!fed) SDL_PumpEvents();
+            take_queued_events();
             must_yield_ = false;
             return;
         }
         // Wake for the device's deadline, the next due frame or the end of the tick.
         uint64_t wake = deadline_ms;
-        if (window_ && !dirty_.empty()) wake = std::min(wake, last_frame_ms_ + frame_ms);
+        if (window_ && (!dirty_.empty() || !redraw_.empty()))
+            wake = std::min(wake, last_frame_ms_ + frame_ms);
         if (tick_up_) wake = std::min(wake, tick_until_ms_);
         SDL_Event e;
         int got;
@@ -309,9 +388,9 @@ void sdl_host::wait(uint64_t deadline_ms) {
             got = SDL_WaitEventTimeout(&e, (int)std::min<uint64_t>(wake - now, INT_MAX));
         }
         if (got) {
+            // The wait has just read the display: what else it found is queued already.
             handle_event(e);
-            while (!must_yield_ && SDL_PollEvent(&e))
-                handle_event(e);
+            take_queued_events();
             fed = true;
         }
     }

@@ -4,12 +4,15 @@
 #pragma once
 
 #include "frame.h"
+#include "waker.h"
+#include "x11_present.h"
 #include "plat/host.h"
 
 #include <SDL.h>
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
 namespace tavorin_sdl {
 
@@ -40,6 +43,9 @@ class sdl_host final : public plat::host {
     void present(const plat::screen_rect *rects, int count) override;
     void vibrate(int strength, int duration_ms) override;
     void debug_line(const std::string &utf8) override;
+    // The device's trace ("vibe ...", "foreground ..."), on standard error when the
+    // environment variable TAVORIN_TRACE is set and not empty; otherwise nothing.
+    void trace_line(const std::string &utf8) override;
     // Another tavorin was started: this window comes to the front.
     void raise_window() override;
 
@@ -48,6 +54,7 @@ class sdl_host final : public plat::host {
     // How long the visible vibration tick stays up, and its height in window pixels.
     static constexpr uint64_t tick_ms = 60;
     static constexpr int tick_height = 3;
+    static constexpr uint32_t tick_colour = 0xFFBE00; // xRGB
 
   private:
     // Input (sdl_input.cpp).
@@ -56,24 +63,46 @@ class sdl_host final : public plat::host {
     void handle_text(const char *utf8);
     void stylus(int kind, int x, int y); // kind: 0 down, 1 move, 2 up
     void release_stylus();
-    [[noreturn]] void quit();
+    // Handles the events SDL has queued, without reading the display again.
+    void take_queued_events();
+    // The waker's event: the device's descriptors or an ending signal are ready.
+    void woken();
 
     // Output (sdl_host.cpp).
     bool due_for_frame(uint64_t now) const;
     void show_frame(uint64_t now);
+    // The device screen's pixels.
+    struct screen_view {
+        const uint32_t *pixels;
+        int w, h, stride;
+    };
+    // Enlarges the rectangles into a 32-bit xRGB window buffer, with the vibration tick
+    // over it; returns the window rectangles written.
+    std::vector<SDL_Rect> enlarge(const screen_view &screen, const std::vector<screen_rect> &rects,
+                                  const pixels32 &dst);
+    // Through SDL's window surface, in whatever format it has.
+    void show_on_surface(const screen_view &screen, const std::vector<screen_rect> &rects);
     void fit_window_to_screen();
     void mark_all();
     void end_tick_if_over(uint64_t now);
     void set_window_icon();
 
+    // Wakes the wait for the device's descriptors and the ending signals.
+    waker waker_;
+    bool rearm_waker_ = false;
+
     SDL_Window *window_ = nullptr;
+    x11_present x11_; // the window's own shared image on X11, when it can be had
     SDL_Haptic *haptic_ = nullptr;
     bool video_ = false;
+    bool tracing_ = false;
     int scale_ = 1;
     int shown_w_ = 0, shown_h_ = 0; // device screen size the window is sized for
     uint64_t start_ticks_ = 0;
 
-    dirty_region dirty_;
+    dirty_region dirty_;  // repainted by the device: shown where the pixels changed
+    dirty_region redraw_; // to draw again in the window whatever the device did
+    shown_screen shown_;
     uint64_t last_frame_ms_ = 0;
     bool ever_shown_ = false;
 

@@ -3,9 +3,11 @@
 // captured while the button is held, so a drag beyond the window goes on, with points
 // outside the screen passed as they are); SDL's mouse events made up from touches are
 // ignored, since the touches themselves arrive. Text input gives the characters, key
-// events the editing keys, soft keys, paste and rotation.
+// events the editing keys, soft keys, paste and rotation. Closing the window, like an
+// ending signal, asks the program to close.
 #include "keys.h"
 #include "sdl_host.h"
+#include "signals.h"
 
 #include <cstdio>
 #include <cstdlib>
@@ -64,17 +66,22 @@ void sdl_host::release_stylus() {
     stylus(stylus_up, last_x_, last_y_);
 }
 
-void sdl_host::quit() {
-    // The window was closed (or the process asked to stop): the device goes with it.
-    std::fflush(nullptr);
-    shut_down();
-    std::_Exit(0);
+void sdl_host::woken() {
+    // The device serves its own descriptors once this wait returns; watch again after that.
+    rearm_waker_ = true;
+    if (take_end_signals()) plat::input_close();
 }
 
 void sdl_host::handle_event(const SDL_Event &e) {
+    if (e.type == waker_.event_type()) {
+        woken();
+        return;
+    }
     switch (e.type) {
     case SDL_QUIT:
-        quit();
+        // The window was closed: the program ends as through its own Exit.
+        plat::input_close();
+        break;
     case SDL_WINDOWEVENT:
         switch (e.window.event) {
         case SDL_WINDOWEVENT_EXPOSED:

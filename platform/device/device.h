@@ -70,6 +70,14 @@ std::string quoted(const std::string &utf8);
 void set_device_file(const std::u16string &device_path, const std::string &host_path);
 void remove_device_file(const std::u16string &device_path);
 
+// The device's file descriptors, watched by the host's wait through device_event_fd:
+// on_ready runs from the message loop while fd is readable. False when fd cannot be
+// watched. unwatch_fd before closing a watched descriptor.
+bool watch_fd(int fd, std::function<void()> on_ready);
+void unwatch_fd(int fd);
+// Runs the callbacks of the watched descriptors that are readable now; never blocks.
+void run_ready_fds();
+
 // The largest image of an icon from LoadIconW, as PNG bytes. False for an unknown icon.
 bool icon_png(HICON icon, const void **data, DWORD *size);
 

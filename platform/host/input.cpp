@@ -1,6 +1,7 @@
 // Input from the hosts, queued in order with the rest of the device's input: the stylus
 // and keys go to the window manager's input queue; turning the screen, the soft keys and
-// pasting are device actions run when the message loop reaches them. Turning the screen
+// pasting, and the user closing the program, are device actions run when the message loop
+// reaches them. Turning the screen
 // replaces the surface, lets the shell place its windows and set the new work area, fits the
 // programs' full-width windows to it, posts WM_SETTINGCHANGE with SETTINGCHANGE_RESET to every
 // top-level window and repaints everything.
@@ -9,6 +10,12 @@
 #include "user/hooks.h"
 
 namespace plat {
+
+// The key numbers hosts send are the device's own.
+static_assert(vk::back == VK_BACK && vk::space == VK_SPACE && vk::end == VK_END &&
+                  vk::home == VK_HOME && vk::left == VK_LEFT && vk::right == VK_RIGHT &&
+                  vk::oem_minus == VK_OEM_MINUS && vk::oem_period == VK_OEM_PERIOD,
+              "plat::vk must match the VK_ values of windows.h");
 
 namespace {
 void turn_screen(int degrees) {
@@ -49,6 +56,15 @@ void input_paste(const std::string &utf8) {
     queue_input_action([text = to_utf16(utf8)]() {
         set_clipboard_text(text);
         if (HWND focus = GetFocus()) SendMessageW(focus, WM_PASTE, 0, 0);
+    });
+}
+
+void input_close() {
+    queue_input_action([]() {
+        if (HWND main = program_main_window())
+            PostMessageW(main, WM_CLOSE, 0, 0);
+        else
+            PostQuitMessage(0);
     });
 }
 

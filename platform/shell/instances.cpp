@@ -2,21 +2,26 @@
 // socket named by its process id in a directory only that user can reach
 // ($XDG_RUNTIME_DIR/tavorin, else /tmp/tavorin-<uid>; created mode 0700 and refused when it
 // is not a real directory of ours with that mode). FindWindowW, when no window of this
-// device matches, asks the other sockets whether one of their top-level windows has the
-// class and title, and returns a stand-in window for a match; SetForegroundWindow on the
-// stand-in asks that device to bring its window to the front. Sockets nobody listens on
-// (a program that died) are removed. Requests are length-prefixed and length-checked; only
-// processes of the same user are answered (SO_PEERCRED); a peer that sends garbage, too
-// much or nothing within 200 ms is dropped. No thread: the listening socket is polled,
-// never blocking, from the taskbar's 200 ms timer on the device's own thread. Nothing is
-// written outside the runtime directory.
+// device matches, asks the other sockets (all at once, see instance_ask.h) whether one of
+// their top-level windows has the class and title, and returns a stand-in window for a
+// match; SetForegroundWindow on the stand-in asks that device to bring its window to the
+// front. Sockets nobody listens on (a program that died) are removed. Requests are
+// length-prefixed and length-checked; only processes of the same user are answered
+// (SO_PEERCRED). No thread: the listening socket and the peers being served are among the
+// device's watched descriptors, so the device's own wait wakes for them. Every queued
+// asker is accepted and a whole request is answered at once; a peer that has not sent a
+// whole request within peer_timeout is dropped (a timer runs only while such peers wait),
+// and past max_peers the longest-waiting one makes room for the newest. Nothing is written
+// outside the runtime directory.
 #include "shell/shell.h"
+#include "shell/instance_ask.h"
 #include "shell/instance_protocol.h"
 #include "shell/shell_internal.h"
 
 #include "device/device.h"
 #include "user/hooks.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <chrono>
 #include <cstdlib>
@@ -24,7 +29,6 @@
 #include <dirent.h>
 #include <fcntl.h>
 #include <map>
-#include <poll.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
 #include <sys/un.h>
@@ -37,9 +41,11 @@ namespace {
 
 using clock_type = std::chrono::steady_clock;
 constexpr auto peer_timeout = std::chrono::milliseconds(200);
-constexpr auto ask_timeout = std::chrono::milliseconds(750);
-constexpr UINT poll_period_ms = 200;
-constexpr size_t max_peers = 8;
+// Peers served at once: a bound on the descriptors same-user processes can make the device
+// hold, far above what a few starting programs need.
+constexpr size_t max_peers = 256;
+// After running out of descriptors, how long before accepting is tried again.
+constexpr auto accept_pause = std::chrono::milliseconds(100);
 
 struct peer {
     int fd;
@@ -47,13 +53,15 @@ struct peer {
     clock_type::time_point deadline;
 };
 
-// The device's end: its directory, its listening socket and the peers being served. The
-// socket file goes when the process ends normally; others remove it when it was left.
+// The device's end: its directory, its listening socket and the peers being served, oldest
+// first. The socket file goes when the process ends normally; others remove it when it was
+// left.
 struct instance_link {
     std::string dir, path;
     int listen_fd = -1;
     std::vector<peer> peers;
-    bool polling = false;
+    bool accept_paused = false;
+    clock_type::time_point resume_at;
     std::map<std::string, HWND> stand_ins; // socket path + class + title -> stand-in
 
     ~instance_link() {
@@ -99,21 +107,6 @@ std::string runtime_dir() {
         return std::string();
     }
     return dir;
-}
-
-bool make_address(const std::string &path, sockaddr_un *addr) {
-    std::memset(addr, 0, sizeof *addr);
-    addr->sun_family = AF_UNIX;
-    if (path.size() >= sizeof addr->sun_path) return false;
-    std::memcpy(addr->sun_path, path.c_str(), path.size() + 1);
-    return true;
-}
-
-bool same_user(int fd) {
-    struct ucred cred;
-    socklen_t length = sizeof cred;
-    return getsockopt(fd, SOL_SOCKET, SO_PEERCRED, &cred, &length) == 0 && length == sizeof cred &&
-           cred.uid == geteuid();
 }
 
 // A top-level window of the program running on this device (the shell's own windows and
@@ -170,86 +163,105 @@ bool serve(peer &p) {
     return true;
 }
 
+void serve_peer(int fd);
+
+// The timer runs while a peer is waiting for its request or accepting is paused.
+void arm_timer() {
+    HWND taskbar = taskbar_window();
+    if (!taskbar) return;
+    if (the_link.peers.empty() && !the_link.accept_paused) {
+        KillTimer(taskbar, taskbar_instances_timer);
+        return;
+    }
+    auto next = the_link.accept_paused ? the_link.resume_at : clock_type::time_point::max();
+    for (const peer &p : the_link.peers)
+        next = std::min(next, p.deadline);
+    auto ms = std::chrono::duration_cast<std::chrono::milliseconds>(next - clock_type::now())
+                  .count() +
+              1;
+    SetTimer(taskbar, taskbar_instances_timer, (UINT)std::clamp<long long>(ms, 1, 1000),
+             nullptr);
+}
+
+void drop_peer(size_t i) {
+    unwatch_fd(the_link.peers[i].fd);
+    close(the_link.peers[i].fd);
+    the_link.peers.erase(the_link.peers.begin() + (ptrdiff_t)i);
+}
+
 void accept_peers() {
     for (;;) {
         int fd = accept4(the_link.listen_fd, nullptr, nullptr, SOCK_NONBLOCK | SOCK_CLOEXEC);
         if (fd < 0) {
-            if (errno == EINTR) continue;
-            return;
+            if (errno == EINTR || errno == ECONNABORTED) continue;
+            if (errno == EMFILE || errno == ENFILE) {
+                if (!the_link.peers.empty()) {
+                    drop_peer(0);
+                    continue;
+                }
+                // Nothing of ours to let go: stop watching the socket (it would stay ready)
+                // and try again shortly.
+                unwatch_fd(the_link.listen_fd);
+                the_link.accept_paused = true;
+                the_link.resume_at = clock_type::now() + accept_pause;
+            }
+            break;
         }
-        if (!same_user(fd) || the_link.peers.size() >= max_peers) {
+        if (!same_user(fd)) {
             close(fd);
             continue;
         }
-        the_link.peers.push_back({fd, std::string(), clock_type::now() + peer_timeout});
-    }
-}
-
-enum class ask_result { answered, stale, unavailable };
-
-bool wait_for(int fd, short events, clock_type::time_point deadline) {
-    for (;;) {
-        auto left =
-            std::chrono::duration_cast<std::chrono::milliseconds>(deadline - clock_type::now())
-                .count();
-        if (left <= 0) return false;
-        pollfd pfd = {fd, events, 0};
-        int n = poll(&pfd, 1, (int)left);
-        if (n > 0) return true;
-        if (n < 0 && errno != EINTR) return false;
-    }
-}
-
-// Sends one request to another device's socket and reads its reply.
-ask_result ask(const std::string &path, const instance_request &r, std::string *reply) {
-    std::string request = encode_instance_request(r);
-    sockaddr_un addr;
-    if (request.empty() || !make_address(path, &addr)) return ask_result::unavailable;
-    int fd = socket(AF_UNIX, SOCK_STREAM | SOCK_NONBLOCK | SOCK_CLOEXEC, 0);
-    if (fd < 0) return ask_result::unavailable;
-    if (connect(fd, (const sockaddr *)&addr, sizeof addr) != 0) {
-        int error = errno;
-        close(fd);
-        return error == ECONNREFUSED || error == ENOENT ? ask_result::stale
-                                                        : ask_result::unavailable;
-    }
-    ask_result result = ask_result::unavailable;
-    auto deadline = clock_type::now() + ask_timeout;
-    size_t sent = 0;
-    std::string buffer;
-    if (!same_user(fd)) goto done;
-    while (sent < request.size()) {
-        ssize_t n =
-            send(fd, request.data() + sent, request.size() - sent, MSG_DONTWAIT | MSG_NOSIGNAL);
-        if (n > 0)
-            sent += (size_t)n;
-        else if (n < 0 && errno != EAGAIN && errno != EWOULDBLOCK && errno != EINTR)
-            goto done;
-        else if (!wait_for(fd, POLLOUT, deadline))
-            goto done;
-    }
-    for (;;) {
-        if (!wait_for(fd, POLLIN, deadline)) goto done;
-        char chunk[64];
-        ssize_t n = recv(fd, chunk, sizeof chunk, MSG_DONTWAIT);
-        if (n == 0) goto done;
-        if (n < 0) {
-            if (errno == EAGAIN || errno == EWOULDBLOCK || errno == EINTR) continue;
-            goto done;
+        peer p{fd, std::string(), clock_type::now() + peer_timeout};
+        // An asker sends its whole request with its connect: answered here, it never waits.
+        if (serve(p)) {
+            close(fd);
+            continue;
         }
-        buffer.append(chunk, (size_t)n);
-        frame_state state = check_frame(buffer, instance_max_reply);
-        if (state == frame_state::bad) goto done;
-        if (state == frame_state::complete) {
-            *reply = frame_payload(buffer);
-            result = ask_result::answered;
-            goto done;
+        if (the_link.peers.size() >= max_peers) drop_peer(0);
+        if (!watch_fd(fd, [fd]() { serve_peer(fd); })) {
+            close(fd);
+            continue;
         }
+        the_link.peers.push_back(std::move(p));
     }
-done:
-    close(fd);
-    return result;
+    arm_timer();
 }
+
+void serve_peer(int fd) {
+    auto it = std::find_if(the_link.peers.begin(), the_link.peers.end(),
+                           [fd](const peer &p) { return p.fd == fd; });
+    if (it == the_link.peers.end()) return;
+    // Serving may run window procedures (SetForegroundWindow): work on the peer taken out.
+    peer p = std::move(*it);
+    the_link.peers.erase(it);
+    if (serve(p)) {
+        unwatch_fd(p.fd);
+        close(p.fd);
+    } else {
+        the_link.peers.push_back(std::move(p));
+    }
+    arm_timer();
+}
+
+} // namespace
+
+void instances_on_timer() {
+    auto now = clock_type::now();
+    for (size_t i = 0; i < the_link.peers.size();) {
+        if (now >= the_link.peers[i].deadline)
+            drop_peer(i);
+        else
+            ++i;
+    }
+    if (the_link.accept_paused && now >= the_link.resume_at) {
+        the_link.accept_paused = false;
+        watch_fd(the_link.listen_fd, accept_peers);
+        accept_peers();
+    }
+    arm_timer();
+}
+
+namespace {
 
 // The sockets of the user's other devices: files named <pid>.sock that are sockets of ours.
 std::vector<std::string> other_sockets() {
@@ -280,8 +292,7 @@ HWND stand_in(const std::string &path, const std::u16string &class_name,
     instance_request r = {"foreground", to_utf8(class_name), to_utf8(title)};
     HWND h = create_foreign_window(class_name, title, [path, r]() {
         trace("foreground " + quoted(r.class_name) + " " + quoted(r.title));
-        std::string reply;
-        ask(path, r, &reply);
+        ask_sockets({path}, r, "ok");
     });
     the_link.stand_ins[key] = h;
     return h;
@@ -289,43 +300,15 @@ HWND stand_in(const std::string &path, const std::u16string &class_name,
 
 HWND find_elsewhere(const std::u16string &class_name, const std::u16string &title) {
     instance_request r = {"find", to_utf8(class_name), to_utf8(title)};
-    for (const std::string &path : other_sockets()) {
-        std::string reply;
-        switch (ask(path, r, &reply)) {
-        case ask_result::stale:
-            unlink(path.c_str());
-            break;
-        case ask_result::answered:
-            if (reply == "yes") return stand_in(path, class_name, title);
-            break;
-        case ask_result::unavailable:
-            break;
-        }
-    }
-    return nullptr;
+    std::vector<std::string> paths = other_sockets();
+    ask_outcome outcome = ask_sockets(paths, r, "yes");
+    for (size_t i : outcome.stale)
+        unlink(paths[i].c_str());
+    if (outcome.answered < 0) return nullptr;
+    return stand_in(paths[(size_t)outcome.answered], class_name, title);
 }
 
 } // namespace
-
-void instances_poll() {
-    if (the_link.listen_fd < 0 || the_link.polling) return;
-    the_link.polling = true;
-    accept_peers();
-    // Serving may run window procedures (SetForegroundWindow); work on a copy of the list.
-    std::vector<peer> current;
-    current.swap(the_link.peers);
-    std::vector<peer> kept;
-    for (peer &p : current) {
-        if (serve(p))
-            close(p.fd);
-        else
-            kept.push_back(std::move(p));
-    }
-    for (peer &p : the_link.peers)
-        kept.push_back(std::move(p));
-    the_link.peers.swap(kept);
-    the_link.polling = false;
-}
 
 void shell_share_instances() {
     if (!the_link.dir.empty()) return;
@@ -345,7 +328,7 @@ void shell_share_instances() {
     // A file of that name is a leftover of an earlier process that had our id.
     unlink(path.c_str());
     if (bind(fd, (const sockaddr *)&addr, sizeof addr) != 0 || chmod(path.c_str(), 0600) != 0 ||
-        listen(fd, 16) != 0) {
+        listen(fd, SOMAXCONN) != 0) {
         debug_output(
             to_utf16("single instance: cannot listen on " + path + ": " + std::strerror(errno)));
         close(fd);
@@ -354,8 +337,8 @@ void shell_share_instances() {
     }
     the_link.listen_fd = fd;
     the_link.path = path;
-    if (HWND taskbar = taskbar_window())
-        SetTimer(taskbar, taskbar_instances_timer, poll_period_ms, nullptr);
+    if (!watch_fd(fd, accept_peers))
+        debug_output(to_utf16("single instance: cannot watch " + path));
 }
 
 } // namespace plat

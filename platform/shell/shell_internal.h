@@ -13,7 +13,7 @@ namespace plat {
 constexpr int shell_bar_height = 26;
 constexpr int shell_panel_height = 80;
 
-// The taskbar's timers: the clock's minute and the single-instance socket's polling.
+// The taskbar's timers: the clock's minute and the single-instance peers' time limit.
 constexpr UINT_PTR taskbar_clock_timer = 1;
 constexpr UINT_PTR taskbar_instances_timer = 2;
 
@@ -39,8 +39,10 @@ void toggle_input_panel();
 // The work area for the current screen and input panel.
 RECT shell_work_area();
 
-// Single instance across processes: polls the listening socket (from the taskbar's timer).
-void instances_poll();
+// Single instance across processes: drops the peers that did not send a whole request in
+// time and resumes accepting after a pause (from the taskbar's timer, which runs only
+// while there is such work).
+void instances_on_timer();
 
 // Drawing helpers (shell_draw.cpp).
 // Follows a key press in a keyed window for WM_LBUTTONDOWN, WM_MOUSEMOVE and WM_LBUTTONUP,

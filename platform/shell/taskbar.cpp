@@ -2,8 +2,8 @@
 // title of the program window in front at the left and the time (HH:MM, from the device's
 // wall clock) at the right over a dark gradient. It repaints when the window in front or
 // its title changes and when the minute changes; such a change also lets the menu bars of
-// windows that are gone be removed. Its second timer drives the polling of the
-// single-instance socket when the device shares instances. It takes no input.
+// windows that are gone be removed. Its second timer times out the single-instance socket's
+// peers while any is being served. It takes no input.
 #include "shell/shell_internal.h"
 
 #include "device/device.h"
@@ -76,7 +76,7 @@ LRESULT CALLBACK taskbar_proc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam)
             if (current_minute() != shown_minute) InvalidateRect(hwnd, nullptr, FALSE);
             schedule_clock(hwnd);
         } else if (wParam == taskbar_instances_timer) {
-            instances_poll();
+            instances_on_timer();
         }
         return 0;
     case WM_DESTROY:

@@ -71,6 +71,8 @@ void run_until_idle();
 
 // When the next timer falls due on the device clock (UINT64_MAX when no timer runs).
 uint64_t next_timer_due_ms();
+// Whether the window has a timer of that id running.
+bool timer_running(HWND hwnd, UINT_PTR id);
 
 // Makes the next GetMessageW that finds nothing to do return FALSE (as for WM_QUIT with
 // code 0), so a host can end a running program's loop cleanly. Cleared when taken.

@@ -4,7 +4,8 @@
 // accelerator table exists, so it never translates) and DispatchMessageW. GetMessageW takes,
 // in this order: posted messages, WM_QUIT, input, WM_PAINT for a window with a non-empty
 // update region, WM_TIMER for a due timer. With nothing to take it runs the idle callbacks,
-// presents the screen damage and waits on the host until the next timer falls due. The
+// presents the screen damage and waits on the host until the next timer falls due, then
+// serves the device's file descriptors that became ready. The
 // window and message-range filters of GetMessageW and PeekMessageW are not supported: every
 // message of the device's one thread is taken.
 #include "device/device.h"
@@ -125,6 +126,7 @@ void run_until_idle() {
     MSG msg;
     for (;;) {
         if (dispatch_depth == 0) free_destroyed_windows();
+        run_ready_fds();
         while (take_message(&msg, true)) {
             if (msg.message == WM_QUIT) continue;
             TranslateMessage(&msg);
@@ -179,6 +181,7 @@ BOOL GetMessageW(LPMSG lpMsg, HWND hWnd, UINT wMsgFilterMin, UINT wMsgFilterMax)
             return FALSE;
         }
         plat::current_host().wait(plat::next_timer_due());
+        plat::run_ready_fds();
     }
 }
 

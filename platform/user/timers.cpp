@@ -44,6 +44,10 @@ uint64_t next_timer_due_ms() {
     return next_timer_due();
 }
 
+bool timer_running(HWND hwnd, UINT_PTR id) {
+    return find_timer(hwnd, id) != timers.end();
+}
+
 bool take_due_timer(MSG *msg, bool remove) {
     uint64_t now = now_ms();
     timer *best = nullptr;

@@ -1,5 +1,5 @@
 // A tiny program for the replay host's tests: one window that paints a known colour and
-// text, reports typed characters, stylus downs, timer ticks and setting changes (with its
+// text, reports typed characters, stylus downs and moves, timer ticks and setting changes (with its
 // rectangle) on the debug output, brings a window of class "TAVORIN" titled "Tavorin" to the front
 // instead of starting, and ends with exit code 7 when 'q' is typed; 'e' makes an edit control and
 // gives it the focus.
@@ -45,6 +45,9 @@ LRESULT CALLBACK TinyProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) {
     case WM_LBUTTONDOWN:
         NKDbgPrintfW(u"down %u %u\r\n", (unsigned)LOWORD(lp), (unsigned)HIWORD(lp));
         SetTimer(hwnd, 1, 5, nullptr);
+        return 0;
+    case WM_MOUSEMOVE:
+        NKDbgPrintfW(u"move %u %u\r\n", (unsigned)LOWORD(lp), (unsigned)HIWORD(lp));
         return 0;
     case WM_TIMER:
         NKDbgPrintfW(u"tick %u\r\n", (unsigned)GetTickCount());

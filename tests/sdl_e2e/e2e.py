@@ -8,11 +8,15 @@ compare          drives tavorin with real input events (xdotool) through a list 
                  With --scale 2, a shorter walk in a window at twice the size, whose
                  captures must be made of uniform 2 x 2 blocks.
 second-instance  a second tavorin started while one runs exits with 0 and opens no window.
+ways-out         closing the window and SIGTERM, SIGINT and SIGHUP each end tavorin as the
+                 program's own Exit does: its tear-down runs (the haptics closed last, seen
+                 in the device trace), the instance socket is removed, the exit status is 0.
 cli              --help, a bad option and a missing display, without an X server.
 
 Exit status 0 on success, 1 on failure, 77 (skipped) when Xvfb cannot start."""
 
 import argparse
+import ctypes
 import os
 import shlex
 import shutil
@@ -442,6 +446,90 @@ def mode_second_instance(args, work, env):
         first.stop()
 
 
+def close_window(display, wid):
+    """Asks the window to close as a window manager does: a WM_DELETE_WINDOW message."""
+    x11 = ctypes.CDLL("libX11.so.6")
+    x11.XOpenDisplay.restype = ctypes.c_void_p
+    x11.XOpenDisplay.argtypes = [ctypes.c_char_p]
+    x11.XInternAtom.restype = ctypes.c_ulong
+    x11.XInternAtom.argtypes = [ctypes.c_void_p, ctypes.c_char_p, ctypes.c_int]
+
+    class ClientMessage(ctypes.Structure):
+        _fields_ = [("type", ctypes.c_int), ("serial", ctypes.c_ulong),
+                    ("send_event", ctypes.c_int), ("display", ctypes.c_void_p),
+                    ("window", ctypes.c_ulong), ("message_type", ctypes.c_ulong),
+                    ("format", ctypes.c_int), ("data", ctypes.c_long * 5)]
+
+    class Event(ctypes.Union):
+        _fields_ = [("xclient", ClientMessage), ("pad", ctypes.c_long * 24)]
+
+    x11.XSendEvent.argtypes = [ctypes.c_void_p, ctypes.c_ulong, ctypes.c_int, ctypes.c_long,
+                               ctypes.POINTER(Event)]
+    dpy = x11.XOpenDisplay(display.encode())
+    if not dpy:
+        raise RuntimeError(f"cannot open the display {display}")
+    ev = Event()
+    ev.xclient.type = 33  # ClientMessage
+    ev.xclient.window = int(wid)
+    ev.xclient.message_type = x11.XInternAtom(dpy, b"WM_PROTOCOLS", 0)
+    ev.xclient.format = 32
+    ev.xclient.data[0] = x11.XInternAtom(dpy, b"WM_DELETE_WINDOW", 0)
+    x11.XSendEvent(dpy, int(wid), 0, 0, ctypes.byref(ev))
+    x11.XFlush(ctypes.c_void_p(dpy))
+    x11.XCloseDisplay(ctypes.c_void_p(dpy))
+
+
+# Each way a user or the system ends tavorin, and how the test does it.
+WAYS_OUT = [
+    ("the window closed", lambda app, env, wid: close_window(env["DISPLAY"], wid)),
+    ("SIGTERM", lambda app, env, wid: app.proc.send_signal(signal.SIGTERM)),
+    ("SIGINT", lambda app, env, wid: app.proc.send_signal(signal.SIGINT)),
+    ("SIGHUP", lambda app, env, wid: app.proc.send_signal(signal.SIGHUP)),
+]
+
+# The end of the program's tear-down as the device traces it: its haptics are closed.
+TEAR_DOWN = ["vibe ImmVibeStopAllPlayingEffects 1", "vibe ImmVibeCloseDevice 1",
+             "vibe ImmVibeTerminate"]
+
+
+def mode_ways_out(args, work, env):
+    env = dict(env, TAVORIN_TRACE="1")
+    problems = []
+    for name, end in WAYS_OUT:
+        app = Tavorin(args.tavorin, env, work, "out_" + name.replace(" ", "_"))
+        try:
+            wins = find_windows(env)
+            sock = os.path.join(env["XDG_RUNTIME_DIR"], "tavorin", f"{app.proc.pid}.sock")
+            if not wins or not os.path.exists(sock):
+                problems.append(f"{name}: no window or no instance socket")
+                continue
+            time.sleep(0.3)
+            end(app, env, wins[0])
+            try:
+                rc = app.proc.wait(10)
+            except subprocess.TimeoutExpired:
+                problems.append(f"{name}: tavorin did not end")
+                continue
+            trace = [line for line in app.output().splitlines() if line.startswith("vibe ")]
+            found = []
+            if rc != 0:
+                found.append(f"exit status {rc}, not 0")
+            if os.path.exists(sock):
+                found.append("the instance socket was left behind")
+            if trace[-len(TEAR_DOWN):] != TEAR_DOWN:
+                found.append(f"the program's tear-down did not run (trace ends {trace[-3:]})")
+            problems += [f"{name}: {f}" for f in found]
+            log(f"{name}: " + ("graceful" if not found else "NOT graceful"))
+        finally:
+            app.stop()
+    for p in problems:
+        log("FAIL: " + p)
+    if problems:
+        return 1
+    log(f"PASS: {len(WAYS_OUT)} ways out, each graceful")
+    return 0
+
+
 def mode_cli(args, work):
     problems = []
     r = subprocess.run([args.tavorin, "--help"], stdout=subprocess.PIPE, stderr=subprocess.PIPE,
@@ -473,7 +561,8 @@ def main():
     parser.add_argument("--tavorin", required=True)
     parser.add_argument("--replay")
     parser.add_argument("--work", required=True)
-    parser.add_argument("--mode", choices=["compare", "second-instance", "cli"], default="compare")
+    parser.add_argument("--mode", choices=["compare", "second-instance", "ways-out", "cli"],
+                        default="compare")
     parser.add_argument("--scale", type=int, choices=[1, 2], default=1)
     args = parser.parse_args()
     shutil.rmtree(args.work, ignore_errors=True)
@@ -494,6 +583,8 @@ def main():
         env = x_env(display, runtime_dir)
         if args.mode == "compare":
             return mode_compare(args, args.work, env)
+        if args.mode == "ways-out":
+            return mode_ways_out(args, args.work, env)
         return mode_second_instance(args, args.work, env)
     finally:
         xvfb.terminate()

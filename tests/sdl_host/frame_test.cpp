@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
 #include <vector>
 
 namespace tavorin_sdl {
@@ -141,6 +142,82 @@ TEST_F(ScaleCopy, NothingOutsideTheScreenIsWritten) {
     pixels32 dst = window(6, 4);
     EXPECT_TRUE(is_empty(scale_copy(src.data(), 3, 2, 3, {3, 0, 4, 4}, 2, dst)));
     EXPECT_EQ(win, std::vector<uint32_t>(24, kUntouched));
+}
+
+// Every scale, with rectangles and windows that cut blocks, against the definition: a
+// window pixel inside the rectangle written is the screen pixel it lies over, and nothing
+// else is touched.
+struct EnlargeCase {
+    int scale;
+    screen_rect rect;
+    int win_w, win_h;
+};
+
+const EnlargeCase kEnlargeCases[] = {
+    {1, {0, 0, 7, 5}, 7, 5},   {2, {0, 0, 7, 5}, 14, 10}, {3, {1, 1, 5, 3}, 21, 15},
+    {4, {2, 0, 5, 5}, 28, 20}, {5, {0, 2, 7, 3}, 35, 25}, {2, {0, 0, 7, 5}, 13, 9},
+    {3, {3, 1, 4, 4}, 20, 14}, {4, {0, 0, 7, 5}, 27, 18}, {16, {6, 4, 1, 1}, 112, 80},
+};
+
+TEST(ScaleCopyAtEveryScale, MatchesNearestNeighbour) {
+    constexpr int sw = 7, sh = 5, stride = 9;
+    std::vector<uint32_t> screen((size_t)stride * sh);
+    for (size_t i = 0; i < screen.size(); ++i)
+        screen[i] = 0x100000u + (uint32_t)i;
+    for (const EnlargeCase &c : kEnlargeCases) {
+        SCOPED_TRACE("scale " + std::to_string(c.scale) + " window " + std::to_string(c.win_w) +
+                     "x" + std::to_string(c.win_h));
+        const uint32_t untouched = 0xDEADBEEF;
+        std::vector<uint32_t> win((size_t)c.win_w * c.win_h, untouched);
+        pixels32 dst{win.data(), c.win_w, c.win_h, c.win_w};
+        screen_rect w = scale_copy(screen.data(), sw, sh, stride, c.rect, c.scale, dst);
+        screen_rect want = clip({c.rect.x * c.scale, c.rect.y * c.scale, c.rect.w * c.scale,
+                                 c.rect.h * c.scale},
+                                c.win_w, c.win_h);
+        EXPECT_TRUE(same(w, want));
+        for (int y = 0; y < c.win_h; ++y)
+            for (int x = 0; x < c.win_w; ++x) {
+                bool inside = x >= want.x && x < want.x + want.w && y >= want.y &&
+                              y < want.y + want.h;
+                uint32_t expect =
+                    inside ? screen[(size_t)(y / c.scale) * stride + x / c.scale] : untouched;
+                ASSERT_EQ(win[(size_t)y * c.win_w + x], expect) << x << "," << y;
+            }
+    }
+}
+
+// What a repaint really changed: the bounding box of the differing pixels inside the
+// repainted rectangle, and nothing once those pixels have been shown.
+struct ChangeCase {
+    const char *what;
+    std::vector<std::pair<int, int>> changed_pixels; // x, y
+    screen_rect repainted;
+    screen_rect expect;
+};
+
+TEST(ShownScreen, FindsTheChangedPixels) {
+    const ChangeCase kCases[] = {
+        {"nothing changed", {}, {0, 0, 8, 6}, {0, 0, 0, 0}},
+        {"one pixel", {{3, 2}}, {0, 0, 8, 6}, {3, 2, 1, 1}},
+        {"two corners", {{1, 1}, {6, 4}}, {0, 0, 8, 6}, {1, 1, 6, 4}},
+        {"a change outside the repaint is not looked at", {{7, 5}}, {0, 0, 4, 4}, {0, 0, 0, 0}},
+        {"the first and last column of a row", {{0, 3}, {7, 3}}, {0, 0, 8, 6}, {0, 3, 8, 1}},
+        {"a later row widens the box", {{4, 1}, {2, 2}, {5, 3}}, {0, 0, 8, 6}, {2, 1, 4, 3}},
+        {"cut to the screen", {{7, 5}}, {4, 4, 10, 10}, {7, 5, 1, 1}},
+    };
+    constexpr int w = 8, h = 6, stride = 10;
+    for (const ChangeCase &c : kCases) {
+        SCOPED_TRACE(c.what);
+        std::vector<uint32_t> screen((size_t)stride * h, 7);
+        shown_screen shown;
+        shown.resize(w, h);
+        shown.take(screen.data(), stride, {0, 0, w, h});
+        for (auto [x, y] : c.changed_pixels)
+            screen[(size_t)y * stride + x] = 9;
+        EXPECT_TRUE(same(shown.changed(screen.data(), stride, c.repainted), c.expect));
+        EXPECT_TRUE(is_empty(shown.changed(screen.data(), stride, c.repainted)))
+            << "the changed pixels are remembered as shown";
+    }
 }
 
 } // namespace

@@ -1,9 +1,11 @@
 // Single instance across processes: a second real process found and brought forward
-// through the private socket, stale sockets removed, bad peers dropped, the private
-// directory checked, and the framing of the requests.
+// through the private socket (also past silent sockets and many waiting connections),
+// stale sockets removed, silent ones bounded by one deadline, bad peers dropped, the
+// private directory checked, and the framing of the requests.
 #include "shell_fixture.h"
 
 #include "device/device.h"
+#include "shell/instance_ask.h"
 #include "shell/instance_protocol.h"
 #include "user/hooks.h"
 
@@ -124,9 +126,9 @@ TEST_F(InstancesTest, AnotherProcessIsFoundAndBroughtForward) {
     ASSERT_EQ(waitpid(m_child, &status, 0), m_child);
     m_child = -1;
     EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
-    EXPECT_NE(
-        std::find(g_host.traces.begin(), g_host.traces.end(), "foreground \"TAVORIN\" \"Tavorin\""),
-        g_host.traces.end());
+    std::vector<std::string> traces = g_host.trace();
+    EXPECT_NE(std::find(traces.begin(), traces.end(), "foreground \"TAVORIN\" \"Tavorin\""),
+              traces.end());
 }
 
 TEST_F(InstancesTest, StaleSocketIsIgnoredAndRemoved) {
@@ -148,6 +150,62 @@ TEST_F(InstancesTest, StaleSocketIsIgnoredAndRemoved) {
     EXPECT_NE(lstat(stale.c_str(), &st), 0) << "the stale socket is removed";
     EXPECT_EQ(lstat(plain.c_str(), &st), 0) << "a file that is no socket is left alone";
     EXPECT_EQ(lstat(OwnSocket().c_str(), &st), 0) << "the device's own socket stays";
+}
+
+// A socket in the directory that takes connections into its queue and never answers: a
+// hung program, or one of the same user's that only listens.
+int SilentListener(const std::string &path) {
+    int fd = socket(AF_UNIX, SOCK_STREAM, 0);
+    sockaddr_un addr = {};
+    addr.sun_family = AF_UNIX;
+    std::snprintf(addr.sun_path, sizeof addr.sun_path, "%s", path.c_str());
+    if (bind(fd, (sockaddr *)&addr, sizeof addr) != 0 || listen(fd, 16) != 0) {
+        close(fd);
+        return -1;
+    }
+    return fd;
+}
+
+TEST_F(InstancesTest, SilentSocketsShareOneDeadline) {
+    StartDevice(0, true);
+    std::vector<int> silent;
+    for (int i = 0; i < 6; ++i) {
+        int fd = SilentListener(Dir() + "/" + std::to_string(99999000 + i) + ".sock");
+        ASSERT_GE(fd, 0);
+        silent.push_back(fd);
+    }
+    auto start = std::chrono::steady_clock::now();
+    EXPECT_EQ(FindWindowW(u"TAVORIN", u"Tavorin"), nullptr);
+    auto took = std::chrono::steady_clock::now() - start;
+    // One deadline for all of them, not one each (six would take three seconds).
+    EXPECT_LT(took, std::chrono::milliseconds(2 * plat::ask_deadline_ms));
+    for (int fd : silent)
+        close(fd);
+}
+
+TEST_F(InstancesTest, FoundThroughSilentSocketsAndManyWaitingPeers) {
+    StartDevice(0, true);
+    std::vector<int> held;
+    for (int i = 0; i < 4; ++i)
+        held.push_back(SilentListener(Dir() + "/" + std::to_string(99998000 + i) + ".sock"));
+    SpawnHelper("TAVORIN", "Tavorin");
+    ASSERT_EQ(HelperLine(10000), "ready");
+    // Far more same-user connections than a few starting programs make, all silent.
+    std::string helper = Dir() + "/" + std::to_string(m_child) + ".sock";
+    for (int i = 0; i < 60; ++i) {
+        int fd = Connect(helper);
+        ASSERT_GE(fd, 0);
+        held.push_back(fd);
+    }
+    auto start = std::chrono::steady_clock::now();
+    HWND hwnd = FindWindowW(u"TAVORIN", u"Tavorin");
+    EXPECT_LT(std::chrono::steady_clock::now() - start,
+              std::chrono::milliseconds(2 * plat::ask_deadline_ms));
+    ASSERT_NE(hwnd, nullptr) << "the running device answers whatever others are doing";
+    EXPECT_TRUE(SetForegroundWindow((HWND)((uintptr_t)hwnd | 1)));
+    EXPECT_EQ(HelperLine(10000), "raised");
+    for (int fd : held)
+        if (fd >= 0) close(fd);
 }
 
 std::string Frame(const std::string &payload) {
@@ -251,7 +309,7 @@ TEST_P(PrivateDirTest, DeviceRefusesADirectoryOthersCouldReach) {
     GetParam().prepare(m_runtime);
     StartDevice(0, true);
     bool bSaid = false;
-    for (const std::string &line : g_host.debug)
+    for (const std::string &line : g_host.debug())
         bSaid = bSaid || line.find("not a private directory") != std::string::npos;
     EXPECT_TRUE(bSaid);
     struct stat st;

@@ -9,6 +9,7 @@ tavorin_packages=(
   xvfb xdotool x11-apps python3 units
   g++-mingw-w64-i686
   help2man desktop-file-utils appstream lintian dpkg-dev
+  libxtst-dev libxdamage-dev strace
 )
 
 tavorin_install_packages() {

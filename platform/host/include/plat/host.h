@@ -31,9 +31,10 @@ class host {
     // Wall-clock time shown by the taskbar: seconds since 1970-01-01 in local time.
     virtual int64_t local_time_s() = 0;
 
-    // The device has nothing to do: block until input arrives or the device clock reaches
-    // deadline_ms (no_deadline: until input arrives). Input is fed during this call through
-    // the input_* functions below. Returning early is always allowed.
+    // The device has nothing to do: block until input arrives, the device clock reaches
+    // deadline_ms (no_deadline: no limit) or device_event_fd() (when not -1) is readable;
+    // the device looks at its descriptors after every wait. Input is fed during this call
+    // through the input_* functions below. Returning early is always allowed.
     static constexpr uint64_t no_deadline = UINT64_MAX;
     virtual void wait(uint64_t deadline_ms) = 0;
 
@@ -87,6 +88,11 @@ int device_run_program();
 // device without a program running, such as replay before "start".
 void device_run_until_idle();
 
+// One descriptor that is readable while one of the device's own file descriptors is (the
+// single-instance socket and the processes it serves); -1 while the device watches none.
+// Hosts that block in wait watch it with their display, and need not read it.
+int device_event_fd();
+
 // Screen contents and geometry.
 pixman_image *screen_image();
 int screen_width();
@@ -105,6 +111,10 @@ void input_rotate(int degrees);
 void input_softkey(int which);
 // Puts UTF-8 text on the device clipboard and pastes it into the focus window.
 void input_paste(const std::string &utf8);
+// The user asks the program to end (its window closed, a signal): the device posts
+// WM_CLOSE to the program's main window, as the program's own Exit sends it, or ends the
+// message loop when the program has no window.
+void input_close();
 
 // The virtual-key numbers input_key takes for the keys a host sends.
 namespace vk {

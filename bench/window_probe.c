@@ -1,0 +1,156 @@
+/* Measures a window on the X server from outside, as a user's input reaches it:
+ *
+ *   window-probe keys WINDOW N      N key presses (XTest), each timed from the press to the
+ *                                   window's next damage and an XGetImage of what changed;
+ *                                   prints the median and the quartiles in milliseconds.
+ *   window-probe drag WINDOW X Y DX DY N MS
+ *                                   presses the left button at (X, Y) of the window, moves
+ *                                   N times by (DX, DY) alternately there and back, MS
+ *                                   milliseconds apart, and releases; prints the moves and
+ *                                   how many times the window was drawn.
+ *
+ * Keys alternate between "1" and BackSpace so a text field neither grows nor empties.
+ * It only measures; the figures are read by bench/window_bench.py. */
+#include <X11/Xlib.h>
+#include <X11/Xutil.h>
+#include <X11/extensions/XTest.h>
+#include <X11/extensions/Xdamage.h>
+#include <X11/keysym.h>
+
+#include <poll.h>
+#include <stdio.h>
+#include <stdlib.h>
+#include <string.h>
+#include <time.h>
+
+static double now_ms(void) {
+    struct timespec t;
+    clock_gettime(CLOCK_MONOTONIC, &t);
+    return t.tv_sec * 1e3 + t.tv_nsec / 1e6;
+}
+
+static int damage_event;
+
+/* Waits up to timeout_ms for a damage event of the window; fills the damaged box. */
+static int wait_damage(Display *d, Damage damage, double timeout_ms, XRectangle *box) {
+    double end = now_ms() + timeout_ms;
+    for (;;) {
+        while (XPending(d)) {
+            XEvent e;
+            XNextEvent(d, &e);
+            if (e.type == damage_event + XDamageNotify) {
+                XDamageNotifyEvent *de = (XDamageNotifyEvent *)&e;
+                *box = de->area;
+                XDamageSubtract(d, damage, None, None);
+                return 1;
+            }
+        }
+        double left = end - now_ms();
+        if (left <= 0) return 0;
+        struct pollfd p = {ConnectionNumber(d), POLLIN, 0};
+        poll(&p, 1, (int)left + 1);
+    }
+}
+
+static void drain_damage(Display *d, Damage damage) {
+    XRectangle box;
+    XSync(d, False);
+    while (wait_damage(d, damage, 30, &box)) {
+    }
+}
+
+static int cmp(const void *a, const void *b) {
+    double x = *(const double *)a, y = *(const double *)b;
+    return x < y ? -1 : x > y;
+}
+
+static int keys(Display *d, Window w, Damage damage, int n) {
+    KeyCode one = XKeysymToKeycode(d, XK_1), back = XKeysymToKeycode(d, XK_BackSpace);
+    double *t = calloc((size_t)n, sizeof *t);
+    int got = 0;
+    XSetInputFocus(d, w, RevertToParent, CurrentTime);
+    drain_damage(d, damage);
+    for (int i = 0; i < n; ++i) {
+        KeyCode k = i % 2 == 0 ? one : back;
+        double start = now_ms();
+        XTestFakeKeyEvent(d, k, True, CurrentTime);
+        XTestFakeKeyEvent(d, k, False, CurrentTime);
+        XFlush(d);
+        XRectangle box;
+        if (wait_damage(d, damage, 1000, &box)) {
+            XImage *img = XGetImage(d, w, box.x, box.y, box.width ? box.width : 1,
+                                    box.height ? box.height : 1, AllPlanes, ZPixmap);
+            t[got++] = now_ms() - start;
+            if (img) XDestroyImage(img);
+        }
+        /* Let the window settle (later damage of the same key) before the next press. */
+        drain_damage(d, damage);
+    }
+    if (got == 0) {
+        fprintf(stderr, "window-probe: the window never changed after a key\n");
+        return 1;
+    }
+    qsort(t, (size_t)got, sizeof *t, cmp);
+    printf("keys %d median_ms %.3f q1_ms %.3f q3_ms %.3f\n", got, t[got / 2], t[got / 4],
+           t[got * 3 / 4]);
+    free(t);
+    return 0;
+}
+
+static int drag(Display *d, Window w, Damage damage, int x, int y, int dx, int dy, int n,
+                int ms) {
+    Window child;
+    int rx, ry;
+    XTranslateCoordinates(d, w, DefaultRootWindow(d), x, y, &rx, &ry, &child);
+    drain_damage(d, damage);
+    XTestFakeMotionEvent(d, -1, rx, ry, CurrentTime);
+    XTestFakeButtonEvent(d, 1, True, CurrentTime);
+    XFlush(d);
+    int frames = 0;
+    XRectangle box;
+    double next = now_ms();
+    for (int i = 0; i < n; ++i) {
+        int there = i % 2 == 0;
+        XTestFakeMotionEvent(d, -1, rx + (there ? dx : 0), ry + (there ? dy : 0), CurrentTime);
+        XFlush(d);
+        next += ms;
+        double left;
+        while ((left = next - now_ms()) > 0)
+            frames += wait_damage(d, damage, left, &box);
+    }
+    XTestFakeButtonEvent(d, 1, False, CurrentTime);
+    XSync(d, False);
+    printf("moves %d frames %d\n", n, frames);
+    return 0;
+}
+
+int main(int argc, char **argv) {
+    if (argc < 4) {
+        fprintf(stderr, "usage: window-probe keys WINDOW N | drag WINDOW X Y DX DY N MS\n");
+        return 2;
+    }
+    Display *d = XOpenDisplay(NULL);
+    if (!d) {
+        fprintf(stderr, "window-probe: cannot open the display\n");
+        return 1;
+    }
+    int error_base, ev, er, major, minor;
+    if (!XDamageQueryExtension(d, &damage_event, &error_base) ||
+        !XTestQueryExtension(d, &ev, &er, &major, &minor)) {
+        fprintf(stderr, "window-probe: the X server lacks DAMAGE or XTEST\n");
+        return 1;
+    }
+    Window w = (Window)strtoul(argv[2], NULL, 0);
+    Damage damage = XDamageCreate(d, w, XDamageReportNonEmpty);
+    int rc;
+    if (strcmp(argv[1], "keys") == 0)
+        rc = keys(d, w, damage, atoi(argv[3]));
+    else if (strcmp(argv[1], "drag") == 0 && argc >= 9)
+        rc = drag(d, w, damage, atoi(argv[3]), atoi(argv[4]), atoi(argv[5]), atoi(argv[6]),
+                  atoi(argv[7]), atoi(argv[8]));
+    else
+        rc = 2;
+    XDamageDestroy(d, damage);
+    XCloseDisplay(d);
+    return rc;
+}
