@@ -25,6 +25,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
+#include <cstdlib>
 #include <deque>
 #include <fstream>
 #include <functional>
@@ -346,12 +347,24 @@ extern "C" const char *__lsan_default_suppressions() {
     return "leak:libfontconfig.so\n";
 }
 
+namespace {
+// Events run in this process, printed at exit.
+uint64_t events_run = 0;
+void print_events() {
+    std::fprintf(stderr, "fuzz_device: %llu events checked\n", (unsigned long long)events_run);
+}
+} // namespace
+
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
-    static fuzz_device *device = new fuzz_device; // lives as long as the process
+    static fuzz_device *device = [] {
+        std::atexit(print_events);
+        return new fuzz_device; // lives as long as the process
+    }();
     reader in(data, size);
     // At most a few hundred events an input: long streams add time, not new paths.
-    for (int events = 0; in.more() && events < 400; events++)
+    for (int events = 0; in.more() && events < 400; events++, events_run++)
         device->event(in);
     device->rest();
+    events_run++;
     return 0;
 }

@@ -51,6 +51,7 @@ for i in "${!pids[@]}"; do
   fi
   execs=$(sed -n 's/^stat::number_of_executed_units: *//p' "$log" | tail -1)
   cov=$(grep -o 'cov: [0-9]* ft: [0-9]*' "$log" | tail -1)
-  printf '%-18s %s: %s execs, %s\n' "$name" "$outcome" "${execs:-?}" "${cov:-cov: ?}"
+  events=$(sed -n 's/^fuzz_device: \([0-9]*\) events checked/, \1 events/p' "$log" | tail -1)
+  printf '%-18s %s: %s execs%s, %s\n' "$name" "$outcome" "${execs:-?}" "$events" "${cov:-cov: ?}"
 done
 exit $status

@@ -6,7 +6,9 @@
 // device's deadline, the next due frame, or the waker's event for the device's descriptors
 // and the ending signals, so an idle device sleeps.
 #include "sdl_host.h"
+#include "first_frame.h"
 #include "signals.h"
+#include "x11_errors.h"
 
 #include <pixman.h>
 
@@ -90,6 +92,7 @@ bool sdl_host::init_video(std::string *error) {
         *error = "no display available (cannot open the display " + display + ")";
         return false;
     }
+    ignore_lost_wakeups();
     start_ticks_ = SDL_GetTicks64();
 
     // A rumble motor when the machine has one; otherwise vibrate() shows a tick.
@@ -340,6 +343,7 @@ void sdl_host::show_on_surface(const screen_view &screen, const std::vector<scre
     }
     if (SDL_MUSTLOCK(surface)) SDL_UnlockSurface(surface);
     if (!shown.empty()) SDL_UpdateWindowSurfaceRects(window_, shown.data(), (int)shown.size());
+    if (!shown.empty()) note_frame_presented();
 }
 
 void sdl_host::take_queued_events() {

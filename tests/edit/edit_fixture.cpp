@@ -2,15 +2,11 @@
 #include "edit_fixture.h"
 
 #include "device/device.h"
+#include "test_host.h"
 #include "user/hooks.h"
 
 #include <algorithm>
 #include <pixman.h>
-
-extern const RESOURCEENTRY g_aResourceTable[] = {{nullptr, nullptr, nullptr, 0}};
-int WINAPI WinMain(HINSTANCE, HINSTANCE, LPWSTR, int) {
-    return 0;
-}
 
 std::vector<Notification> g_notifications;
 COLORREF g_crText = RGB(100, 200, 200);
@@ -21,19 +17,7 @@ namespace {
 
 const int kEditId = 105;
 
-class VirtualHost : public plat::host {
-  public:
-    const char *name() const override { return "test"; }
-    uint64_t now_ms() override { return m_clock; }
-    int64_t local_time_s() override { return 1243849260 + (int64_t)(m_clock / 1000); }
-    void wait(uint64_t) override {}
-    void present(const plat::screen_rect *, int) override {}
-    void vibrate(int, int) override {}
-    void debug_line(const std::string &) override {}
-    uint64_t m_clock = 0;
-};
-
-VirtualHost g_host;
+test::host g_host;
 bool g_bStarted = false;
 
 LRESULT CALLBACK ParentProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
@@ -173,7 +157,7 @@ void EditTest::Idle() {
 
 void EditTest::Advance(int ms) {
     for (int i = 0; i < ms; i++) {
-        g_host.m_clock++;
+        g_host.clock_ms++;
         Idle();
     }
 }

@@ -10,12 +10,6 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-// The device links against a program; these tests have none.
-int WINAPI WinMain(HINSTANCE, HINSTANCE, LPWSTR, int) {
-    return 0;
-}
-extern const RESOURCEENTRY g_aResourceTable[] = {{nullptr, nullptr, nullptr, 0}};
-
 namespace test {
 namespace {
 

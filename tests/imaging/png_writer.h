@@ -1,8 +1,9 @@
 // PNG files written by the tests themselves with libpng, in any colour type, and a device
-// on a recording host whose \Windows folder is a fresh temporary directory.
+// on the test host whose \Windows folder is a fresh temporary directory.
 #pragma once
 
 #include "device/device.h"
+#include "test_host.h"
 
 #include <cstdint>
 #include <string>
@@ -23,17 +24,6 @@ struct png_picture {
 // The PNG file bytes for picture.
 std::string encode_png(const png_picture &picture);
 
-class device_fixture_host : public plat::host {
-  public:
-    const char *name() const override { return "test"; }
-    uint64_t now_ms() override { return 0; }
-    int64_t local_time_s() override { return 0; }
-    void wait(uint64_t) override {}
-    void present(const plat::screen_rect *, int) override {}
-    void vibrate(int, int) override {}
-    void debug_line(const std::string &) override {}
-};
-
 // Starts the device's file system on a temporary folder; files are written below it.
 class device_files {
   public:
@@ -43,7 +33,7 @@ class device_files {
     std::string write(const std::string &name, const std::string &bytes);
 
   private:
-    device_fixture_host host_;
+    host host_;
     std::string dir_;
     std::vector<std::string> written_;
 };

@@ -4,17 +4,6 @@
 #include <cstdio>
 #include <sstream>
 
-const std::vector<std::string> kCategoryNames = {"Length", "Weight", "Area", "Volume",
-                                                 "Temperature"};
-
-const std::vector<std::vector<std::string>> kUnitNames = {
-    {"mm", "cm", "m", "km", "in", "ft", "yard", "mile"},
-    {"mg", "g", "kg", "ton", "pound", "grain", "oz"},
-    {"m²", "are", "ft²", "yd²", "acre", "hectare"},
-    {"mℓ", "ℓ", "cm³", "m³", "in³", "ft³", "yd³", "gallon", "cc"},
-    {"°C", "°F", "K"},
-};
-
 std::string TextLine(int left, int top, int right, int bottom, const char *colour, int height,
                      const std::string &text)
 {

@@ -2,12 +2,10 @@
 // wrote.
 #pragma once
 
+#include "names.h"
+
 #include <string>
 #include <vector>
-
-// The catalogue's names in the order the program lists them.
-extern const std::vector<std::string> kCategoryNames;
-extern const std::vector<std::vector<std::string>> kUnitNames;
 
 std::string TextLine(int left, int top, int right, int bottom, const char *colour, int height,
                      const std::string &text);

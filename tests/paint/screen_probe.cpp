@@ -1,4 +1,4 @@
-// Client-coordinate script lines and the parsing of `probe` output.
+// Client-coordinate probe lines and the parsing of `probe` output.
 #include "screen_probe.h"
 
 #include <gtest/gtest.h>
@@ -26,28 +26,6 @@ ReplayRun RunAndExit(const std::string &script, const std::string &suffix)
     return run;
 }
 
-std::string TapAt(int x, int y)
-{
-    return Line("tap", x, y);
-}
-
-std::string DownAt(int x, int y)
-{
-    return Line("down", x, y);
-}
-
-std::string UpAt(int x, int y)
-{
-    return Line("up", x, y);
-}
-
-std::string DragAt(int x1, int y1, int x2, int y2, int nMoves)
-{
-    return "drag " + std::to_string(x1) + " " + std::to_string(y1 + kClientTop) + " " +
-           std::to_string(x2) + " " + std::to_string(y2 + kClientTop) + " " +
-           std::to_string(nMoves) + "\n";
-}
-
 std::string ProbeAt(int x, int y)
 {
     return Line("probe", x, y);
@@ -60,43 +38,6 @@ std::string ProbeRect(int left, int top, int right, int bottom)
         for (int x = left; x < right; x++)
             s += ProbeAt(x, y);
     return s;
-}
-
-std::string TapCategoryButton(int nOrient)
-{
-    return nOrient == 0 ? TapAt(120, 26) : TapAt(47, 23);
-}
-
-std::string TapUnitButton(int nOrient)
-{
-    return nOrient == 0 ? TapAt(190, 76) : TapAt(340, 23);
-}
-
-std::string TapCategoryRow(int nOrient, int nRow)
-{
-    return nOrient == 0 ? TapAt(120, 65 + 42 * nRow) : TapAt(100, 57 + 35 * nRow);
-}
-
-std::string TapUnitRow(int nOrient, int nRow)
-{
-    return nOrient == 0 ? TapAt(161, 115 + 42 * nRow) : TapAt(300, 57 + 35 * nRow);
-}
-
-std::string ChooseCategoryIn(int nOrient, int nCategory)
-{
-    std::string s = TapCategoryButton(nOrient);
-    if (nOrient == 1 && nCategory == 4)
-        return s + DragAt(300, 150, 300, 100, 5) + TapCategoryRow(nOrient, 3);
-    return s + TapCategoryRow(nOrient, nCategory);
-}
-
-std::string ScrollUnitListToEnd(int nOrient)
-{
-    // Each stroke starts and ends inside the open list and the client area; three of them
-    // carry every list past its end, where the offset stops.
-    std::string stroke =
-        nOrient == 0 ? DragAt(161, 300, 161, 100, 10) : DragAt(300, 170, 300, 45, 10);
-    return stroke + stroke + stroke;
 }
 
 std::ostream &operator<<(std::ostream &os, const Rgb &c)

@@ -1,9 +1,11 @@
-// Script lines in client coordinates of the main window and the screen pixels a run
-// probed, read back in the same coordinates. The main window's client area starts at
-// screen (0, 26) in either orientation, right under the taskbar.
+// Probe lines in client coordinates of the main window and the screen pixels a run probed,
+// read back in the same coordinates; taps come from the shared ones, in screen coordinates.
+// The main window's client area starts at screen (0, 26) in either orientation, right under
+// the taskbar.
 #pragma once
 
 #include "replay_run.h"
+#include "taps.h"
 
 #include <cstdint>
 #include <map>
@@ -22,24 +24,26 @@ inline const char *RotateLine(int nOrient)
 // ending normally after what it painted (a failure is added when it does not).
 ReplayRun RunAndExit(const std::string &script, const std::string &suffix = "");
 
-std::string TapAt(int x, int y);
-std::string DownAt(int x, int y);
-std::string UpAt(int x, int y);
-std::string DragAt(int x1, int y1, int x2, int y2, int nMoves);
 // One probe line for every pixel of the rectangle [left, right) x [top, bottom).
 std::string ProbeRect(int left, int top, int right, int bottom);
 std::string ProbeAt(int x, int y);
 
-// Taps that open the dropdowns, and the centre of a visible dropdown row.
-std::string TapCategoryButton(int nOrient);
-std::string TapUnitButton(int nOrient);
-std::string TapCategoryRow(int nOrient, int nRow);
-std::string TapUnitRow(int nOrient, int nRow);
-// Opens the category dropdown and picks the category; in landscape the last category is
-// reached by first scrolling the list a row, away from every row.
-std::string ChooseCategoryIn(int nOrient, int nCategory);
-// Scrolls the open unit dropdown as far as it goes: strokes upwards inside it.
-std::string ScrollUnitListToEnd(int nOrient);
+inline test::orientation Orient(int nOrient)
+{
+    return nOrient == 0 ? test::portrait : test::landscape;
+}
+
+using test::choose_category;
+using test::down;
+using test::drag;
+using test::script;
+using test::scroll_unit_list_to_end;
+using test::tap;
+using test::tap_category_button;
+using test::tap_category_row;
+using test::tap_unit_button;
+using test::tap_unit_row;
+using test::up;
 
 struct Rgb
 {

@@ -1,9 +1,12 @@
-// The in-process test host and the session that drives the program through it.
+// The session that drives the program through the test host, in the test process.
 #include "device_session.h"
 
-#include "plat/host.h"
+#include "test_host.h"
 #include "registry/registry.h"
+#include "core/catalogue.h"
 #include "state/handles.h"
+#include "state/state.h"
+#include "user/hooks.h"
 
 #include <gtest/gtest.h>
 
@@ -28,7 +31,7 @@ struct Command
 
 } // namespace
 
-struct DeviceSession::Impl : public plat::host
+struct DeviceSession::Impl : public test::host
 {
     std::mutex mutex;
     std::condition_variable cv;
@@ -38,26 +41,7 @@ struct DeviceSession::Impl : public plat::host
     bool exited = false;
     int exit_code = -1;
     int advance_remaining = 0;
-    uint64_t clock_ms = 0;
-    std::vector<std::string> debug;
-    std::vector<std::string> trace;
     std::thread thread;
-
-    const char *name() const override { return "test"; }
-    uint64_t now_ms() override { return clock_ms; }
-    int64_t local_time_s() override { return 1230000000; }
-    void present(const plat::screen_rect *, int) override {}
-    void vibrate(int, int) override {}
-    void debug_line(const std::string &utf8) override
-    {
-        std::lock_guard<std::mutex> lock(mutex);
-        debug.push_back(utf8);
-    }
-    void trace_line(const std::string &utf8) override
-    {
-        std::lock_guard<std::mutex> lock(mutex);
-        trace.push_back(utf8);
-    }
 
     // The device has nothing to do at the current time: step the clock while a wait
     // command lasts, otherwise report idle and take the next command.
@@ -194,20 +178,17 @@ RECT DeviceSession::ClientRect()
 
 void DeviceSession::Down(int x, int y)
 {
-    POINT o = ClientOrigin();
-    Do([=] { plat::input_stylus_down(o.x + x, o.y + y); });
+    Do([=] { plat::input_stylus_down(x, y); });
 }
 
 void DeviceSession::Move(int x, int y)
 {
-    POINT o = ClientOrigin();
-    Do([=] { plat::input_stylus_move(o.x + x, o.y + y); });
+    Do([=] { plat::input_stylus_move(x, y); });
 }
 
 void DeviceSession::Up(int x, int y)
 {
-    POINT o = ClientOrigin();
-    Do([=] { plat::input_stylus_up(o.x + x, o.y + y); });
+    Do([=] { plat::input_stylus_up(x, y); });
 }
 
 void DeviceSession::Tap(int x, int y)
@@ -216,23 +197,14 @@ void DeviceSession::Tap(int x, int y)
     Up(x, y);
 }
 
-void DeviceSession::ScreenTap(int x, int y)
-{
-    Do([=] { plat::input_stylus_down(x, y); });
-    Do([=] { plat::input_stylus_up(x, y); });
-}
-
 void DeviceSession::Drag(int x1, int y1, int x2, int y2, int nMoves)
 {
-    POINT o = ClientOrigin();
-    Do([=] { plat::input_stylus_down(o.x + x1, o.y + y1); });
+    Down(x1, y1);
     for (int i = 1; i <= nMoves; i++)
     {
-        int x = x1 + (x2 - x1) * i / nMoves;
-        int y = y1 + (y2 - y1) * i / nMoves;
-        Do([=] { plat::input_stylus_move(o.x + x, o.y + y); });
+        Move(x1 + (x2 - x1) * i / nMoves, y1 + (y2 - y1) * i / nMoves);
     }
-    Do([=] { plat::input_stylus_up(o.x + x2, o.y + y2); });
+    Up(x2, y2);
 }
 
 void DeviceSession::Type(const std::string &keys)
@@ -278,6 +250,123 @@ void DeviceSession::Type(const std::string &keys)
         }
         Do([=] { plat::input_key(vk, ch); });
     }
+}
+
+void DeviceSession::Key(const std::string &name)
+{
+    static const std::pair<const char *, char> kKeys[] = {
+        {"backspace", '\b'}, {"space", ' '}, {"left", '{'},
+        {"right", '}'},      {"home", '<'},  {"end", '>'},
+    };
+    for (const auto &k : kKeys)
+    {
+        if (name == k.first)
+        {
+            Type(std::string(1, k.second));
+            return;
+        }
+    }
+    ADD_FAILURE() << "no key named " << name;
+}
+
+void DeviceSession::Run(const test::steps &steps, const std::function<void()> &look)
+{
+    for (const test::step &st : steps.list)
+    {
+        const std::vector<int64_t> &n = st.numbers;
+        switch (st.what)
+        {
+        case test::step::down:
+            Down((int)n[0], (int)n[1]);
+            break;
+        case test::step::move:
+            Move((int)n[0], (int)n[1]);
+            break;
+        case test::step::up:
+            Up((int)n[0], (int)n[1]);
+            break;
+        case test::step::tap:
+            Tap((int)n[0], (int)n[1]);
+            break;
+        case test::step::drag:
+            Drag((int)n[0], (int)n[1], (int)n[2], (int)n[3], (int)n[4]);
+            break;
+        case test::step::type:
+            Type(st.words[0]);
+            break;
+        case test::step::key:
+            Key(st.words[0]);
+            break;
+        case test::step::paste:
+            Paste(st.words[0]);
+            break;
+        case test::step::softkey:
+            Softkey((int)n[0]);
+            break;
+        case test::step::rotate:
+            Rotate((int)n[0]);
+            break;
+        case test::step::wait:
+            Wait((int)n[0]);
+            break;
+        case test::step::reg:
+            SetRegistry(Utf16(st.words[0]), Utf16(st.words[1]), (uint32_t)n[0]);
+            break;
+        case test::step::unreg:
+            RemoveRegistry(Utf16(st.words[0]), Utf16(st.words[1]));
+            break;
+        case test::step::look:
+            if (look)
+            {
+                look();
+            }
+            break;
+        case test::step::decoy:
+            ADD_FAILURE() << "a decoy goes before the program starts";
+            break;
+        }
+    }
+}
+
+SessionOptions OptionsBefore(const test::steps &before)
+{
+    SessionOptions options;
+    std::vector<test::step> device_steps;
+    for (const test::step &st : before.list)
+    {
+        if (st.what == test::step::rotate)
+        {
+            options.rotation = (int)st.numbers[0];
+        }
+        else
+        {
+            device_steps.push_back(st);
+        }
+    }
+    options.before_program = [device_steps]
+    {
+        for (const test::step &st : device_steps)
+        {
+            if (st.what == test::step::reg)
+            {
+                plat::registry_set_dword(Utf16(st.words[0]), Utf16(st.words[1]),
+                                         (uint32_t)st.numbers[0]);
+            }
+            else if (st.what == test::step::unreg)
+            {
+                plat::registry_remove(Utf16(st.words[0]), Utf16(st.words[1]));
+            }
+            else if (st.what == test::step::decoy)
+            {
+                plat::create_foreign_window(Utf16(st.words[0]), Utf16(st.words[1]), nullptr);
+            }
+            else
+            {
+                ADD_FAILURE() << "only the device can be changed before the program starts";
+            }
+        }
+    };
+    return options;
 }
 
 void DeviceSession::Paste(const std::string &utf8)
@@ -346,21 +435,17 @@ int DeviceSession::ExitCode() const
 
 std::vector<std::string> DeviceSession::DebugLines()
 {
-    std::lock_guard<std::mutex> lock(m_pImpl->mutex);
-    return m_pImpl->debug;
+    return m_pImpl->debug();
 }
 
 std::vector<std::string> DeviceSession::TraceLines()
 {
-    std::lock_guard<std::mutex> lock(m_pImpl->mutex);
-    return m_pImpl->trace;
+    return m_pImpl->trace();
 }
 
 void DeviceSession::ClearOutput()
 {
-    std::lock_guard<std::mutex> lock(m_pImpl->mutex);
-    m_pImpl->debug.clear();
-    m_pImpl->trace.clear();
+    m_pImpl->clear();
 }
 
 std::string DeviceSession::EntryText()
@@ -377,6 +462,25 @@ int DeviceSession::EntryCaret()
     return HIWORD(dw);
 }
 
+bool DeviceSession::ShownValue(const std::string &unit, std::string *value)
+{
+    bool found = false;
+    Do(
+        [&]
+        {
+            for (int e = 0; e < UNIT_SLOTS && !found; e++)
+            {
+                const UnitEntry &u = g_aUnit[g_state.nCategory][e];
+                if (u.szName[0] && Utf8(u.szName) == unit)
+                {
+                    *value = Utf8(u.szValue);
+                    found = true;
+                }
+            }
+        });
+    return found;
+}
+
 uint32_t DeviceSession::ScreenPixel(int x, int y)
 {
     COLORREF cr = 0;
@@ -388,6 +492,17 @@ uint32_t DeviceSession::ScreenPixel(int x, int y)
             ReleaseDC(NULL, hdc);
         });
     return ((uint32_t)GetRValue(cr) << 16) | ((uint32_t)GetGValue(cr) << 8) | GetBValue(cr);
+}
+
+void ExpectShown(DeviceSession &session,
+                 const std::vector<std::pair<std::string, std::string>> &values)
+{
+    for (const auto &value : values)
+    {
+        std::string shown;
+        EXPECT_TRUE(session.ShownValue(value.first, &shown)) << value.first;
+        EXPECT_EQ(shown, value.second) << value.first;
+    }
 }
 
 std::string Utf8(const WCHAR *psz)

@@ -4,6 +4,8 @@
 // globals can be read between commands.
 #pragma once
 
+#include "steps.h"
+
 #include <windows.h>
 
 #include <cstdint>
@@ -26,6 +28,10 @@ struct SessionOptions
     std::function<void()> before_program;
 };
 
+// The options that do before start what the steps say: turn the device, change the
+// registry, open windows of other programs.
+SessionOptions OptionsBefore(const test::steps &before);
+
 class DeviceSession
 {
   public:
@@ -38,18 +44,21 @@ class DeviceSession
     // Runs fn on the device thread, then lets the device run until it is idle.
     void Do(const std::function<void()> &fn);
 
-    // Input in client coordinates of the main window.
+    // Runs the steps after start, calling look at each look step.
+    void Run(const test::steps &steps, const std::function<void()> &look = nullptr);
+
+    // Input in device screen coordinates.
     void Down(int x, int y);
     void Move(int x, int y);
     void Up(int x, int y);
     void Tap(int x, int y);
-    // A tap at screen coordinates, wherever it lands.
-    void ScreenTap(int x, int y);
     // A press with several moves evenly to the end point, then the lift there.
     void Drag(int x1, int y1, int x2, int y2, int nMoves);
     // Keys: digits, '.', '-', ' ' type themselves; '\b' is backspace, '<' Home, '>' End,
     // '{' left, '}' right.
     void Type(const std::string &keys);
+    // A key by the name steps give it: backspace, space, left, right, home or end.
+    void Key(const std::string &name);
     void Paste(const std::string &utf8);
     void Softkey(int which);
     void Rotate(int degrees);
@@ -73,6 +82,10 @@ class DeviceSession
     std::string EntryText();
     int EntryCaret();
 
+    // The result shown for the named unit of the current category; false when the category
+    // has no such unit.
+    bool ShownValue(const std::string &unit, std::string *value);
+
     // A pixel of the screen, as 0x00RRGGBB.
     uint32_t ScreenPixel(int x, int y);
 
@@ -84,6 +97,10 @@ class DeviceSession
     struct Impl;
     Impl *m_pImpl;
 };
+
+// Every unit of the values is shown in the current category with its result.
+void ExpectShown(DeviceSession &session,
+                 const std::vector<std::pair<std::string, std::string>> &values);
 
 std::string Utf8(const WCHAR *psz);
 std::u16string Utf16(const std::string &s);

@@ -148,16 +148,24 @@ TEST_F(HiveTest, ValueBeforeAnyKeyIsReported) {
 }
 
 TEST_F(HiveTest, AnyBytesAreSafe) {
-    // Garbage, stray bytes, lone brackets and quotes: reported, never a crash.
+    // Garbage, stray bytes, lone brackets and quotes: reported, never a crash. A UTF-16 byte
+    // order mark with half a character after it holds no line at all.
     static const char kBinary[] = "\x00\x01\x02[\"\n\"\n@\n[\n]\n[-]\n\"a\"=hex(\n\"a\"=hex:zz\n";
-    const std::string kInputs[] = {
-        std::string(kBinary, sizeof kBinary - 1),  "\xFF\xFE\x41",
-        "[HKEY_CURRENT_USER\\A]\n\"V\"=hex:01,\\", std::string(10000, '['),
-        "\xC3\x28\xE2\x82\n\xF0\x9F\x98",
+    const struct {
+        std::string in;
+        bool reported;
+    } kInputs[] = {
+        {std::string(kBinary, sizeof kBinary - 1), true},  {"\xFF\xFE\x41", false},
+        {"[HKEY_CURRENT_USER\\A]\n\"V\"=hex:01,\\", true}, {std::string(10000, '['), true},
+        {"\xC3\x28\xE2\x82\n\xF0\x9F\x98", true},
     };
-    for (const std::string &in : kInputs)
-        plat::registry_load_text(in, "junk.reg");
-    SUCCEED();
+    for (const auto &c : kInputs)
+        EXPECT_EQ(plat::registry_load_text(c.in, "junk.reg").empty(), !c.reported)
+            << (&c - kInputs);
+    // The hive still takes good lines afterwards.
+    EXPECT_TRUE(
+        plat::registry_load_text("[HKEY_CURRENT_USER\\A]\n\"V\"=dword:7\n", "good.reg").empty());
+    EXPECT_EQ(Read(u"HKEY_CURRENT_USER\\A", u"V"), 7u);
 }
 
 } // namespace

@@ -2,6 +2,7 @@
 // one line on the debug output, and the good lines load.
 #include "device/device.h"
 #include "registry/registry.h"
+#include "test_host.h"
 
 #include "aygshell.h"
 
@@ -12,25 +13,7 @@
 #include <unistd.h>
 #include <vector>
 
-// The device links against a program; these tests have none.
-int WINAPI WinMain(HINSTANCE, HINSTANCE, LPWSTR, int) {
-    return 0;
-}
-extern const RESOURCEENTRY g_aResourceTable[] = {{nullptr, nullptr, nullptr, 0}};
-
 namespace {
-
-class RecordingHost : public plat::host {
-  public:
-    const char *name() const override { return "test"; }
-    uint64_t now_ms() override { return 0; }
-    int64_t local_time_s() override { return 0; }
-    void wait(uint64_t) override {}
-    void present(const plat::screen_rect *, int) override {}
-    void vibrate(int, int) override {}
-    void debug_line(const std::string &utf8) override { debug.push_back(utf8); }
-    std::vector<std::string> debug;
-};
 
 class LoadFileTest : public ::testing::Test {
   protected:
@@ -47,7 +30,7 @@ class LoadFileTest : public ::testing::Test {
         rmdir(dir_.c_str());
     }
 
-    RecordingHost host_;
+    test::host host_;
     std::string dir_;
 };
 
@@ -59,8 +42,8 @@ TEST_F(LoadFileTest, BadLinesGoToTheDebugOutputOnce) {
            "garbage\r\n"
            "\"TouchVibeStrength\"=dword:3\r\n";
     plat::registry_load_file(path);
-    ASSERT_EQ(host_.debug.size(), 1u);
-    EXPECT_EQ(host_.debug[0], "registry: " + path + ":4: bad line");
+    ASSERT_EQ(host_.debug().size(), 1u);
+    EXPECT_EQ(host_.debug()[0], "registry: " + path + ":4: bad line");
     DWORD v = 0;
     EXPECT_EQ(
         RegistryGetDWORD(HKEY_CURRENT_USER, u"ControlPanel\\VibeTonz", u"TouchVibeStrength", &v),
@@ -70,10 +53,10 @@ TEST_F(LoadFileTest, BadLinesGoToTheDebugOutputOnce) {
 
 TEST_F(LoadFileTest, MissingFileOrFolderIsOneDebugLine) {
     for (const std::string &path : {dir_ + "/absent.reg", dir_}) {
-        host_.debug.clear();
+        host_.clear();
         plat::registry_load_file(path);
-        ASSERT_EQ(host_.debug.size(), 1u) << path;
-        EXPECT_EQ(host_.debug[0], "registry: " + path + ": cannot read the file");
+        ASSERT_EQ(host_.debug().size(), 1u) << path;
+        EXPECT_EQ(host_.debug()[0], "registry: " + path + ": cannot read the file");
     }
 }
 
@@ -83,8 +66,8 @@ TEST_F(LoadFileTest, HugeFileIsRefusedWithOneLine) {
     std::ofstream(path, std::ios::binary) << "[HKEY_CURRENT_USER\\A]\n\"V\"=dword:1\n";
     ASSERT_EQ(truncate(path.c_str(), 200 * 1024 * 1024), 0);
     plat::registry_load_file(path);
-    ASSERT_EQ(host_.debug.size(), 1u);
-    EXPECT_EQ(host_.debug[0], "registry: " + path + ": larger than 1024 KB, not loaded");
+    ASSERT_EQ(host_.debug().size(), 1u);
+    EXPECT_EQ(host_.debug()[0], "registry: " + path + ": larger than 1024 KB, not loaded");
     DWORD v = 0;
     EXPECT_NE(RegistryGetDWORD(HKEY_CURRENT_USER, u"A", u"V", &v), S_OK);
 }

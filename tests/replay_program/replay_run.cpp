@@ -142,6 +142,16 @@ std::string ValueOf(const std::vector<std::string> &dump, const std::string &uni
     return "";
 }
 
+void ExpectShown(const ReplayRun &run, const std::vector<std::string> &dump,
+                 const std::vector<std::pair<std::string, std::string>> &values)
+{
+    for (const auto &value : values)
+    {
+        EXPECT_TRUE(HasUnit(dump, value.first)) << value.first << "\n" << run.Text();
+        EXPECT_EQ(ValueOf(dump, value.first), value.second) << value.first << "\n" << run.Text();
+    }
+}
+
 int FirstTextTop(const std::vector<std::string> &dump)
 {
     for (const std::string &l : dump)

@@ -2,6 +2,7 @@
 #pragma once
 
 #include <string>
+#include <utility>
 #include <vector>
 
 struct ReplayRun
@@ -32,6 +33,10 @@ std::vector<std::string> Starting(const std::vector<std::string> &lines, const s
 // of a shown value are kept off, so an empty value is "" as well, told apart by HasUnit.
 std::string ValueOf(const std::vector<std::string> &dump, const std::string &unit);
 bool HasUnit(const std::vector<std::string> &dump, const std::string &unit);
+
+// Every unit of the values is shown in the dump with its result.
+void ExpectShown(const ReplayRun &run, const std::vector<std::string> &dump,
+                 const std::vector<std::pair<std::string, std::string>> &values);
 
 // The top of the first `text` rectangle of a dump: the result list's first row.
 int FirstTextTop(const std::vector<std::string> &dump);

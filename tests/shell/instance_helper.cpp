@@ -47,7 +47,7 @@ int InstanceHelperMain(int argc, char **argv) {
     auto end = std::chrono::steady_clock::now() + std::chrono::seconds(seconds);
     while (std::chrono::steady_clock::now() < end) {
         plat::device_run_until_idle();
-        if (g_host.raised) {
+        if (g_host.raised()) {
             std::printf("raised\n");
             std::fflush(stdout);
             return 0;

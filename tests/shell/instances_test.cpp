@@ -126,9 +126,9 @@ TEST_F(InstancesTest, AnotherProcessIsFoundAndBroughtForward) {
     ASSERT_EQ(waitpid(m_child, &status, 0), m_child);
     m_child = -1;
     EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
-    EXPECT_NE(
-        std::find(g_host.traces.begin(), g_host.traces.end(), "foreground \"TAVORIN\" \"Tavorin\""),
-        g_host.traces.end());
+    std::vector<std::string> traces = g_host.trace();
+    EXPECT_NE(std::find(traces.begin(), traces.end(), "foreground \"TAVORIN\" \"Tavorin\""),
+              traces.end());
 }
 
 TEST_F(InstancesTest, StaleSocketIsIgnoredAndRemoved) {
@@ -309,7 +309,7 @@ TEST_P(PrivateDirTest, DeviceRefusesADirectoryOthersCouldReach) {
     GetParam().prepare(m_runtime);
     StartDevice(0, true);
     bool bSaid = false;
-    for (const std::string &line : g_host.debug)
+    for (const std::string &line : g_host.debug())
         bSaid = bSaid || line.find("not a private directory") != std::string::npos;
     EXPECT_TRUE(bSaid);
     struct stat st;

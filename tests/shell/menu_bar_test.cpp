@@ -5,6 +5,7 @@
 #include "device/device.h"
 #include "gdi/surface.h"
 #include "shell/shell.h"
+#include "stub_program.h"
 #include "user/hooks.h"
 
 #include <aygshell.h>
@@ -12,6 +13,8 @@
 #include <algorithm>
 
 namespace {
+
+using namespace test::stub;
 
 SHMENUBARINFO MenuBarInfo(HWND hwndParent, UINT id) {
     SHMENUBARINFO mbi = {};
@@ -30,20 +33,19 @@ class MenuBarTest : public ShellTest {
         CreateProgramWindow(u"Tavorin", 0, 26, 240, 348);
     }
 
-    HWND CreateBar(UINT id = 102) {
+    HWND CreateBar(UINT id = test::stub::kMenuBar) {
         SHMENUBARINFO mbi = MenuBarInfo(m_hwndMain, id);
         EXPECT_TRUE(SHCreateMenuBar(&mbi));
         Idle();
         return mbi.hwndMB;
     }
 
-    std::vector<WPARAM> Commands(HWND hwndBar) {
-        std::vector<WPARAM> out;
-        for (const Received &r : Messages(WM_COMMAND)) {
-            EXPECT_EQ((HWND)r.lParam, hwndBar);
-            out.push_back(r.wParam);
-        }
-        return out;
+    // The WM_COMMAND rows a bar's keys give its owner, one per command id.
+    std::vector<test::expected_message> Commands(HWND hwndBar, std::vector<WORD> ids) {
+        std::vector<test::expected_message> rows;
+        for (WORD id : ids)
+            rows.push_back({m_hwndMain, WM_COMMAND, MAKEWPARAM(id, 0), (LPARAM)hwndBar});
+        return rows;
     }
 };
 
@@ -79,15 +81,15 @@ struct TapCase {
     const char *name;
     UINT resource;
     int x;
-    std::vector<WPARAM> commands;
+    std::vector<WORD> commands;
 };
 
 const TapCase kTaps[] = {
-    {"left soft key", 102, 30, {MAKEWPARAM(40001, 0)}},
-    {"right soft key", 102, 210, {MAKEWPARAM(40000, 0)}},
-    {"input panel button", 102, 120, {}},
-    {"disabled soft key", 110, 30, {}},
-    {"enabled key beside a disabled one", 110, 210, {MAKEWPARAM(40000, 0)}},
+    {"left soft key", kMenuBar, 30, {40001}},
+    {"right soft key", kMenuBar, 210, {40000}},
+    {"input panel button", kMenuBar, 120, {}},
+    {"disabled soft key", kMenuBarLeftDisabled, 30, {}},
+    {"enabled key beside a disabled one", kMenuBarLeftDisabled, 210, {40000}},
 };
 
 TEST_F(MenuBarTest, TappedKeysPostTheirCommands) {
@@ -96,7 +98,7 @@ TEST_F(MenuBarTest, TappedKeysPostTheirCommands) {
         HWND hwndBar = CreateBar(c.resource);
         g_received.clear();
         Tap(c.x, 387);
-        EXPECT_EQ(Commands(hwndBar), c.commands);
+        EXPECT_TRUE(test::matches(Messages(WM_COMMAND), Commands(hwndBar, c.commands)));
         DestroyWindow(hwndBar);
         SHSipPreference(nullptr, SIP_FORCEDOWN);
         Idle();
@@ -107,12 +109,12 @@ TEST_F(MenuBarTest, SoftKeysPostRatherThanSend) {
     HWND hwndBar = CreateBar();
     g_received.clear();
     plat::shell_softkey(1);
-    EXPECT_TRUE(Messages(WM_COMMAND).empty()) << "not before the loop runs";
+    EXPECT_TRUE(test::matches(Messages(WM_COMMAND), {})) << "not before the loop runs";
     Idle();
-    EXPECT_EQ(Commands(hwndBar), (std::vector<WPARAM>{MAKEWPARAM(40000, 0)}));
+    EXPECT_TRUE(test::matches(Messages(WM_COMMAND), Commands(hwndBar, {40000})));
     plat::input_softkey(0);
     Idle();
-    EXPECT_EQ(Commands(hwndBar), (std::vector<WPARAM>{MAKEWPARAM(40000, 0), MAKEWPARAM(40001, 0)}));
+    EXPECT_TRUE(test::matches(Messages(WM_COMMAND), Commands(hwndBar, {40000, 40001})));
 }
 
 TEST_F(MenuBarTest, SlidingOffAKeyCancelsIt) {
@@ -121,7 +123,7 @@ TEST_F(MenuBarTest, SlidingOffAKeyCancelsIt) {
     plat::input_stylus_move(30, 300);
     plat::input_stylus_up(30, 300);
     Idle();
-    EXPECT_TRUE(Messages(WM_COMMAND).empty());
+    EXPECT_TRUE(test::matches(Messages(WM_COMMAND), {}));
 }
 
 TEST_F(MenuBarTest, KeyboardButtonTogglesTheInputPanel) {
@@ -140,7 +142,7 @@ TEST_F(MenuBarTest, DestroyedBarLeavesTheDevicesBar) {
     plat::shell_softkey(0);
     plat::shell_softkey(1);
     Idle();
-    EXPECT_TRUE(Messages(WM_COMMAND).empty()) << "the device's bar has no soft keys";
+    EXPECT_TRUE(test::matches(Messages(WM_COMMAND), {})) << "the device's bar has no soft keys";
 }
 
 TEST_F(MenuBarTest, BarGoesWithItsOwner) {
@@ -162,12 +164,12 @@ TEST_F(MenuBarTest, RefusesBadCalls) {
         bool parent;
         UINT id;
     } cases[] = {
-        {"size 0", 0, true, 102},
-        {"size 40", 40, true, 102},
-        {"no parent", 36, false, 102},
+        {"size 0", 0, true, kMenuBar},
+        {"size 40", 40, true, kMenuBar},
+        {"no parent", 36, false, kMenuBar},
         {"missing resource", 36, true, 999},
-        {"fewer buttons than it says", 36, true, 111},
-        {"no button count", 36, true, 112},
+        {"fewer buttons than it says", 36, true, kMenuBarTruncated},
+        {"no button count", 36, true, kMenuBarTooShort},
     };
     for (const BadCase &c : cases) {
         SCOPED_TRACE(c.name);
@@ -180,7 +182,7 @@ TEST_F(MenuBarTest, RefusesBadCalls) {
         }
     }
     EXPECT_FALSE(SHCreateMenuBar(nullptr));
-    SHMENUBARINFO mbi = MenuBarInfo(m_hwndMain, 102);
+    SHMENUBARINFO mbi = MenuBarInfo(m_hwndMain, test::stub::kMenuBar);
     mbi.cbSize = sizeof(SHMENUBARINFO);
     EXPECT_TRUE(SHCreateMenuBar(&mbi)) << "the full record size is accepted too";
 }

@@ -1,9 +1,10 @@
-// A headless device for the shell tests: a host whose clock is virtual (moved by the test)
-// or real (for the tests that talk to another process), a program window that records
+// A headless device for the shell tests on the test host (its clock moved by the test, or
+// real for the tests that talk to another process), a program window that records
 // what the shell sends it, and helpers for input and time.
 #pragma once
 
-#include "plat/host.h"
+#include "messages.h"
+#include "test_host.h"
 
 #include <windows.h>
 
@@ -12,32 +13,10 @@
 #include <string>
 #include <vector>
 
-class ShellHost : public plat::host {
-  public:
-    const char *name() const override { return "test"; }
-    uint64_t now_ms() override;
-    int64_t local_time_s() override;
-    void wait(uint64_t deadline_ms) override;
-    void present(const plat::screen_rect *, int) override {}
-    void vibrate(int, int) override {}
-    void debug_line(const std::string &utf8) override { debug.push_back(utf8); }
-    void trace_line(const std::string &utf8) override { traces.push_back(utf8); }
-    void raise_window() override { raised++; }
+extern test::host g_host;
 
-    bool real_time = false;
-    uint64_t clock_ms = 0;
-    std::vector<std::string> debug, traces;
-    int raised = 0;
-};
-
-extern ShellHost g_host;
-
-// A message the program window received.
-struct Received {
-    UINT message;
-    WPARAM wParam;
-    LPARAM lParam;
-};
+// The WM_COMMAND, WM_SETTINGCHANGE and WM_ACTIVATE messages the program window received.
+extern test::message_log g_received;
 
 class ShellTest : public ::testing::Test {
   protected:
@@ -54,9 +33,8 @@ class ShellTest : public ::testing::Test {
     void Advance(int ms);
     void Tap(int x, int y);
     RECT Rect(HWND hwnd);
-    std::vector<Received> Messages(UINT message);
+    // What the program window received of one kind.
+    std::vector<test::message> Messages(UINT message) { return g_received.of({message}); }
 
     HWND m_hwndMain = nullptr;
 };
-
-extern std::vector<Received> g_received;

@@ -72,17 +72,19 @@ INSTANTIATE_TEST_SUITE_P(Sequences, SipTest, ::testing::ValuesIn(kSipCases),
 TEST_F(ShellTest, EveryChangeIsBroadcastThroughTheQueue) {
     StartDevice();
     CreateProgramWindow(u"Tavorin", 0, 26, 240, 348);
+    const test::expected_message kSipChange = {m_hwndMain, WM_SETTINGCHANGE, SPI_SETSIPINFO, 0,
+                                               test::any_lparam};
     SHSipPreference(m_hwndMain, SIP_UP);
-    EXPECT_TRUE(Messages(WM_SETTINGCHANGE).empty()) << "posted, not sent";
+    EXPECT_TRUE(test::matches(Messages(WM_SETTINGCHANGE), {})) << "posted, not sent";
     Idle();
-    ASSERT_EQ(Messages(WM_SETTINGCHANGE).size(), 1u);
-    EXPECT_EQ(Messages(WM_SETTINGCHANGE)[0].wParam, (WPARAM)SPI_SETSIPINFO);
+    EXPECT_TRUE(test::matches(Messages(WM_SETTINGCHANGE), {kSipChange}));
     SHSipPreference(m_hwndMain, SIP_UP);
     Idle();
-    EXPECT_EQ(Messages(WM_SETTINGCHANGE).size(), 1u) << "no change, no broadcast";
+    EXPECT_TRUE(test::matches(Messages(WM_SETTINGCHANGE), {kSipChange}))
+        << "no change, no broadcast";
     SHSipPreference(m_hwndMain, SIP_DOWN);
     Idle();
-    EXPECT_EQ(Messages(WM_SETTINGCHANGE).size(), 2u);
+    EXPECT_TRUE(test::matches(Messages(WM_SETTINGCHANGE), {kSipChange, kSipChange}));
 }
 
 struct FitCase {
@@ -138,7 +140,7 @@ TEST_F(ShellTest, TurningRefitsWithTheReset) {
     EXPECT_EQ(rc.right - rc.left, 400);
     EXPECT_EQ(rc.bottom - rc.top, 188);
     bool bReset = false;
-    for (const Received &r : Messages(WM_SETTINGCHANGE))
+    for (const test::message &r : Messages(WM_SETTINGCHANGE))
         bReset = bReset || r.wParam == SETTINGCHANGE_RESET;
     EXPECT_TRUE(bReset);
 }

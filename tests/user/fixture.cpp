@@ -1,17 +1,12 @@
 #include "fixture.h"
 
-std::vector<logged> g_log;
+test::message_log g_log;
 std::vector<std::pair<HWND, RECT>> g_paints;
 const WCHAR kLogClass[] = u"log";
 
-extern const RESOURCEENTRY g_aResourceTable[] = {{nullptr, nullptr, nullptr, 0}};
-int WINAPI WinMain(HINSTANCE, HINSTANCE, LPWSTR, int) {
-    return 0;
-}
-
 namespace {
 LRESULT CALLBACK LogProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) {
-    g_log.push_back({hwnd, msg, wp, lp});
+    g_log.record(hwnd, msg, wp, lp);
     if (msg == WM_PAINT) {
         PAINTSTRUCT ps;
         BeginPaint(hwnd, &ps);
@@ -24,6 +19,8 @@ LRESULT CALLBACK LogProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) {
 } // namespace
 
 void UserTest::SetUp() {
+    host.clock_ms = 1000;
+    host.jump_to_deadline = true;
     plat::device_options options;
     plat::device_init(host, options);
     plat::set_work_area({0, 26, 240, 374});
@@ -49,22 +46,4 @@ void UserTest::TearDown() {
 HWND UserTest::make(int x, int y, int w, int h, HWND parent, DWORD style, DWORD ex) {
     return CreateWindowExW(ex, kLogClass, u"", style | (parent ? WS_CHILD : 0), x, y, w, h, parent,
                            parent ? (HMENU)(intptr_t)7 : nullptr, nullptr, nullptr);
-}
-
-std::vector<MSG> UserTest::pump() {
-    std::vector<MSG> taken;
-    MSG msg;
-    while (PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE)) {
-        taken.push_back(msg);
-        TranslateMessage(&msg);
-        DispatchMessageW(&msg);
-    }
-    return taken;
-}
-
-std::vector<logged> UserTest::of(UINT message) const {
-    std::vector<logged> out;
-    for (const logged &l : g_log)
-        if (l.message == message) out.push_back(l);
-    return out;
 }

@@ -1,31 +1,17 @@
-// A device without shell on a test host with a hand-moved clock, and a window class whose
-// procedure logs every message it gets.
+// A device without shell on the test host, whose clock jumps to every deadline it waits for, and a
+// window class whose procedure logs every message it gets.
 #pragma once
 
 #include "device/device.h"
 #include "user/hooks.h"
+#include "messages.h"
+#include "test_host.h"
 
 #include <gtest/gtest.h>
 #include <vector>
 
-struct logged {
-    HWND hwnd;
-    UINT message;
-    WPARAM wParam;
-    LPARAM lParam;
-};
-
-class test_host : public plat::host {
-  public:
-    const char *name() const override { return "test"; }
-    uint64_t now_ms() override { return now; }
-    int64_t local_time_s() override { return 0; }
-    void wait(uint64_t deadline) override { now = deadline == no_deadline ? now + 1 : deadline; }
-    void present(const plat::screen_rect *, int) override {}
-    void vibrate(int, int) override {}
-    void debug_line(const std::string &) override {}
-    uint64_t now = 1000;
-};
+// Everything the logging class's procedure received, and the rcPaint of each WM_PAINT.
+extern test::message_log g_log;
 
 class UserTest : public ::testing::Test {
   protected:
@@ -36,14 +22,13 @@ class UserTest : public ::testing::Test {
     HWND make(int x, int y, int w, int h, HWND parent = nullptr, DWORD style = WS_VISIBLE,
               DWORD ex = 0);
     // Takes and dispatches every message there is now; returns them in the order taken.
-    std::vector<MSG> pump();
+    std::vector<MSG> pump() { return g_log.pump(); }
     // The logged messages of one kind, in order.
-    std::vector<logged> of(UINT message) const;
+    std::vector<test::message> of(UINT message) const { return g_log.of({message}); }
 
-    test_host host;
+    test::host host;
 };
 
-// Everything the logging class's procedure received, and the rcPaint of each WM_PAINT.
-extern std::vector<logged> g_log;
+// The rcPaint of each WM_PAINT the logging class got.
 extern std::vector<std::pair<HWND, RECT>> g_paints;
 extern const WCHAR kLogClass[];

@@ -1,7 +1,8 @@
-// The haptics library on a device with a recording host: the trace lines of the program's
+// The haptics library on a device with the test host: the trace lines of the program's
 // open / play / close sequence, the checks of IVT headers and handles, and what reaches the
 // host's motor.
 #include "device/device.h"
+#include "test_host.h"
 
 #include "immvibe.h"
 #include "windows.h"
@@ -10,12 +11,6 @@
 #include <string>
 #include <utility>
 #include <vector>
-
-// The device links against a program; these tests have none.
-int WINAPI WinMain(HINSTANCE, HINSTANCE, LPWSTR, int) {
-    return 0;
-}
-extern const RESOURCEENTRY g_aResourceTable[] = {{nullptr, nullptr, nullptr, 0}};
 
 namespace {
 
@@ -31,22 +26,6 @@ const char kPressHex[] = "010002001400280000000700f1e001e20000ff200200007f000082
                          "540069006d0065006c0069006e006500000030003100"
                          "5f0030d158cea4c2c0d0b8d20000";
 
-class RecordingHost : public plat::host {
-  public:
-    const char *name() const override { return "test"; }
-    uint64_t now_ms() override { return 0; }
-    int64_t local_time_s() override { return 0; }
-    void wait(uint64_t) override {}
-    void present(const plat::screen_rect *, int) override {}
-    void vibrate(int strength, int duration_ms) override {
-        motor.emplace_back(strength, duration_ms);
-    }
-    void debug_line(const std::string &) override {}
-    void trace_line(const std::string &utf8) override { trace.push_back(utf8); }
-    std::vector<std::string> trace;
-    std::vector<std::pair<int, int>> motor;
-};
-
 class VibeTest : public ::testing::Test {
   protected:
     void SetUp() override { plat::device_init(host_, plat::device_options()); }
@@ -56,9 +35,9 @@ class VibeTest : public ::testing::Test {
     void Open() {
         ASSERT_EQ(ImmVibeInitialize(0x02000044), VIBE_S_SUCCESS);
         ASSERT_EQ(ImmVibeOpenDevice(0, &device_), VIBE_S_SUCCESS);
-        host_.trace.clear();
+        host_.clear();
     }
-    RecordingHost host_;
+    test::host host_;
     VibeInt32 device_ = 0;
 };
 
@@ -91,12 +70,12 @@ TEST_F(VibeTest, ProgramSequenceIsTracedAndPlaysOnTheHost) {
         "vibe ImmVibeCloseDevice 1",
         "vibe ImmVibeTerminate",
     };
-    EXPECT_EQ(host_.trace, expected);
+    EXPECT_EQ(host_.trace(), expected);
     EXPECT_EQ(hex.size(), 68u * 2);
 
     // Stop, two plays at the strength set (effect 0 holds 7 bytes of data: 58 ms), stop.
     const std::vector<std::pair<int, int>> motor = {{0, 0}, {6000, 58}, {6000, 58}, {0, 0}};
-    EXPECT_EQ(host_.motor, motor);
+    EXPECT_EQ(host_.motor(), motor);
 }
 
 TEST_F(VibeTest, StrengthDefaultsToFullAndIsPerDevice) {
@@ -108,7 +87,7 @@ TEST_F(VibeTest, StrengthDefaultsToFullAndIsPerDevice) {
     ImmVibePlayIVTEffect(device_, kPressEffect, 1, &effect); // effect 1: 9 bytes, 60 ms at most
     ImmVibePlayIVTEffect(second, kPressEffect, 0, &effect);
     const std::vector<std::pair<int, int>> motor = {{10000, 60}, {2000, 58}};
-    EXPECT_EQ(host_.motor, motor);
+    EXPECT_EQ(host_.motor(), motor);
 }
 
 TEST_F(VibeTest, BadHeadersAreRefusedAndShownByTheirHeader) {
@@ -132,12 +111,12 @@ TEST_F(VibeTest, BadHeadersAreRefusedAndShownByTheirHeader) {
         std::copy(kPressEffect, kPressEffect + 72, block);
         block[c.offset] = c.value;
         VibeInt32 effect = 1234;
-        host_.trace.clear();
+        host_.clear();
         EXPECT_EQ(ImmVibePlayIVTEffect(device_, block, c.index, &effect), VIBE_E_INVALID_ARGUMENT)
             << c.what;
         EXPECT_EQ(effect, 1234) << c.what;
-        ASSERT_EQ(host_.trace.size(), 1u);
-        const std::string &line = host_.trace[0];
+        ASSERT_EQ(host_.trace().size(), 1u);
+        const std::string line = host_.trace()[0];
         // A rejected header shows as its 8 bytes; a good header with a bad index shows whole.
         std::string::size_type expected_hex = c.offset == 0 && c.value == 0x01 ? 136 : 16;
         std::string prefix = "vibe ImmVibePlayIVTEffect 1 ";
@@ -145,18 +124,18 @@ TEST_F(VibeTest, BadHeadersAreRefusedAndShownByTheirHeader) {
         EXPECT_EQ(line.find(' ', prefix.size()) - prefix.size(), expected_hex) << c.what;
         EXPECT_EQ(line.find("->"), std::string::npos) << c.what;
     }
-    EXPECT_TRUE(host_.motor.empty());
+    EXPECT_TRUE(host_.motor().empty());
 }
 
 TEST_F(VibeTest, NullPointersAndUnknownHandles) {
     Open();
     VibeInt32 effect = 77;
     EXPECT_EQ(ImmVibePlayIVTEffect(device_, nullptr, 0, &effect), VIBE_E_INVALID_ARGUMENT);
-    EXPECT_EQ(host_.trace.back(), "vibe ImmVibePlayIVTEffect 1 null 0");
+    EXPECT_EQ(host_.trace().back(), "vibe ImmVibePlayIVTEffect 1 null 0");
     EXPECT_EQ(ImmVibePlayIVTEffect(device_, kPressEffect, 0, nullptr), VIBE_E_INVALID_ARGUMENT);
     EXPECT_EQ(ImmVibePlayIVTEffect(5, kPressEffect, 0, &effect), VIBE_E_INVALID_ARGUMENT);
     EXPECT_EQ(ImmVibeOpenDevice(0, nullptr), VIBE_E_INVALID_ARGUMENT);
-    EXPECT_EQ(host_.trace.back(), "vibe ImmVibeOpenDevice 0");
+    EXPECT_EQ(host_.trace().back(), "vibe ImmVibeOpenDevice 0");
     VibeInt32 dev = 99;
     EXPECT_EQ(ImmVibeOpenDevice(1, &dev), VIBE_E_INVALID_ARGUMENT);
     EXPECT_EQ(dev, 99);
@@ -169,7 +148,7 @@ TEST_F(VibeTest, NullPointersAndUnknownHandles) {
     EXPECT_EQ(ImmVibeCloseDevice(device_), VIBE_S_SUCCESS);
     EXPECT_EQ(ImmVibeCloseDevice(device_), VIBE_E_INVALID_ARGUMENT); // closed already
     EXPECT_EQ(effect, 77);
-    EXPECT_TRUE(host_.motor.empty());
+    EXPECT_TRUE(host_.motor().empty());
 }
 
 TEST_F(VibeTest, InitialisationState) {

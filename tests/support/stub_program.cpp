@@ -1,0 +1,67 @@
+// The stub program's entry point and resource table.
+#include "stub_program.h"
+
+namespace test::stub {
+namespace {
+
+// A PNG signature and IHDR header of a square picture of the given side.
+#define PNG_HEADER(side)                                                                           \
+    {                                                                                              \
+        0x89, 'P', 'N', 'G', 0x0D, 0x0A, 0x1A, 0x0A, 0, 0, 0, 13, 'I', 'H', 'D', 'R', 0, 0, 0,     \
+            side, 0, 0, 0, side                                                                    \
+    }
+const unsigned char kIconSmall[24] = PNG_HEADER(21);
+
+const WCHAR kTitle[] = {'T', 'a', 'v', 'o', 'r', 'i', 'n'};
+const WCHAR kClear[] = {'C', 'l', 'e', 'a', 'r'};
+const WCHAR kExit[] = {'E', 'x', 'i', 't'};
+const unsigned char kRaw[] = {1, 2, 3};
+
+const BYTE kMenuBarBytes[32] = {0x66, 0x00, 0x02, 0x00, 0xFE, 0xFF, 0x41, 0x9C, 0x04, 0x00, 0x10,
+                                0x00, 0x67, 0x00, 0x00, 0x00, 0xFF, 0xFF, 0xFE, 0xFF, 0x40, 0x9C,
+                                0x04, 0x00, 0x10, 0x00, 0x68, 0x00, 0x00, 0x00, 0xFF, 0xFF};
+// State 0 for the left button.
+const BYTE kDisabledLeftBytes[32] = {
+    0x66, 0x00, 0x02, 0x00, 0xFE, 0xFF, 0x41, 0x9C, 0x00, 0x00, 0x10, 0x00, 0x67, 0x00, 0x00, 0x00,
+    0xFF, 0xFF, 0xFE, 0xFF, 0x40, 0x9C, 0x04, 0x00, 0x10, 0x00, 0x68, 0x00, 0x00, 0x00, 0xFF, 0xFF};
+const BYTE kTruncatedBytes[18] = {0x66, 0x00, 0x02, 0x00, 0xFE, 0xFF, 0x41, 0x9C, 0x04,
+                                  0x00, 0x10, 0x00, 0x67, 0x00, 0x00, 0x00, 0xFF, 0xFF};
+const BYTE kTooShortBytes[2] = {0x66, 0x00};
+
+const unsigned char kBitmap3x2Bytes[] = {
+    0x89, 0x50, 0x4e, 0x47, 0x0d, 0x0a, 0x1a, 0x0a, 0x00, 0x00, 0x00, 0x0d, 0x49, 0x48, 0x44, 0x52,
+    0x00, 0x00, 0x00, 0x03, 0x00, 0x00, 0x00, 0x02, 0x08, 0x02, 0x00, 0x00, 0x00, 0x12, 0x16, 0xf1,
+    0x4d, 0x00, 0x00, 0x00, 0x17, 0x49, 0x44, 0x41, 0x54, 0x78, 0xda, 0x63, 0xf8, 0xcf, 0xc0, 0xc0,
+    0x00, 0xc1, 0x5c, 0x22, 0x72, 0x1a, 0x46, 0x36, 0x6e, 0x01, 0x51, 0x00, 0x33, 0x59, 0x04, 0xc0,
+    0x5c, 0x9b, 0xe1, 0x8c, 0x00, 0x00, 0x00, 0x00, 0x49, 0x45, 0x4e, 0x44, 0xae, 0x42, 0x60, 0x82};
+const unsigned char kCorruptBytes[] = {0x89, 0x50, 0x4e, 0x47, 0x0d, 0x0a, 0x1a,
+                                       0x0a, 0x00, 0x00, 0x00, 0x0d, 0x49};
+
+} // namespace
+
+const unsigned char kIconLarge[24] = PNG_HEADER(43);
+
+} // namespace test::stub
+
+using namespace test::stub;
+
+extern const RESOURCEENTRY g_aResourceTable[] = {
+    {RT_STRING, MAKEINTRESOURCEW(kTitleString), kTitle, sizeof kTitle},
+    {RT_STRING, MAKEINTRESOURCEW(103), kClear, sizeof kClear},
+    {RT_STRING, MAKEINTRESOURCEW(104), kExit, sizeof kExit},
+    {RT_ICON, MAKEINTRESOURCEW(kIcon), kIconSmall, sizeof kIconSmall},
+    {RT_ICON, MAKEINTRESOURCEW(kIcon), kIconLarge, sizeof kIconLarge},
+    {u"CEUX", u"HI_RES_AWARE", kRaw, sizeof kRaw},
+    {RT_RCDATA, MAKEINTRESOURCEW(kMenuBar), kMenuBarBytes, sizeof kMenuBarBytes},
+    {RT_RCDATA, MAKEINTRESOURCEW(kMenuBarLeftDisabled), kDisabledLeftBytes,
+     sizeof kDisabledLeftBytes},
+    {RT_RCDATA, MAKEINTRESOURCEW(kMenuBarTruncated), kTruncatedBytes, sizeof kTruncatedBytes},
+    {RT_RCDATA, MAKEINTRESOURCEW(kMenuBarTooShort), kTooShortBytes, sizeof kTooShortBytes},
+    {RT_BITMAP, MAKEINTRESOURCEW(kBitmap3x2), kBitmap3x2Bytes, sizeof kBitmap3x2Bytes},
+    {RT_BITMAP, MAKEINTRESOURCEW(kBitmapCorrupt), kCorruptBytes, sizeof kCorruptBytes},
+    {nullptr, nullptr, nullptr, 0},
+};
+
+int WINAPI WinMain(HINSTANCE, HINSTANCE, LPWSTR, int) {
+    return 0;
+}
