@@ -8,8 +8,8 @@ drag      CPU of the tavorin process per frame while the result list is dragged 
           MOVE_MS apart, each one frame), beside the floor.
 keys      key to pixels: an XTest key press until the window's damage and an XGetImage of
           it (window-probe keys), median; qalculate-gtk's beside it when installed.
-idle      wakeups a second over IDLE_S seconds with the caret blinking: the context
-          switches of all of the process's threads (each sleep ends in one), beside
+idle      wakeups a second over IDLE_S seconds with the caret blinking: the voluntary
+          context switches of all of the process's threads (each sleep ends in one), beside
           qalculate-gtk's when installed.
 second    wall time of a second tavorin start (found the first, exit 0) while 200 other
           connections keep the first one's socket busy, and with 20 stale and 20 silent
@@ -57,7 +57,9 @@ def switches(pid):
     for task in os.listdir(f"/proc/{pid}/task"):
         with open(f"/proc/{pid}/task/{task}/status") as f:
             for line in f:
-                if line.startswith(("voluntary_ctxt_switches", "nonvoluntary_ctxt_switches")):
+                # A thread that blocks and is woken again switches out voluntarily once;
+                # being preempted by other work is no wakeup and is not counted.
+                if line.startswith("voluntary_ctxt_switches"):
                     total += int(line.split()[1])
     return total
 

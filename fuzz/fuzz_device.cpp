@@ -25,6 +25,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
+#include <cstdlib>
 #include <deque>
 #include <fstream>
 #include <functional>
@@ -42,6 +43,14 @@ constexpr int kMenuBarHeight = 26;
 // Long enough for any rebound to end: each tick takes a fifth of the distance left.
 constexpr int kRestMs = 1500;
 
+// A UTF-16 text for a failure message, with '?' for what is not ASCII.
+std::string ascii(const WCHAR *text) {
+    std::string s;
+    for (int i = 0; i < 100 && text[i]; i++)
+        s += text[i] < 0x80 ? (char)text[i] : '?';
+    return s;
+}
+
 // The program's rules at an idle moment; after_move adds the ranges of the offsets.
 void check_state(bool after_move) {
     if (!g_hWndMain) return; // the program has not made its window yet
@@ -55,15 +64,18 @@ void check_state(bool after_move) {
     GetWindowTextW(g_hWndEdit, text, 64);
     FUZZ_CHECK(wcslen(text) <= 10);
 
-    // Every result is terminated inside its slot; the longest the entry rules allow is
-    // under 20 characters.
+    // Every result is terminated inside its slot, whatever a paste brought into the entry
+    // (an exponent, say, makes a long number, which the program then writes in short form).
     for (int c = 0; c < CATEGORY_COUNT; c++) {
         for (int e = 0; e < CountUnits(c); e++) {
             const WCHAR *value = g_aUnit[c][e].szValue;
             int len = 0;
             while (len < TEXT_LENGTH && value[len])
                 len++;
-            FUZZ_CHECK(len < 20);
+            if (len >= TEXT_LENGTH)
+                std::fprintf(stderr, "category %d unit %d from entry \"%s\"\n", c, e,
+                             ascii(text).c_str());
+            FUZZ_CHECK(len < TEXT_LENGTH);
         }
     }
 
@@ -329,12 +341,30 @@ struct fuzz_device {
 
 } // namespace
 
+// fontconfig keeps its configuration in blocks the leak checker cannot trace back to a
+// pointer while the process lives; the device hands it back at exit.
+extern "C" const char *__lsan_default_suppressions() {
+    return "leak:libfontconfig.so\n";
+}
+
+namespace {
+// Events run in this process, printed at exit.
+uint64_t events_run = 0;
+void print_events() {
+    std::fprintf(stderr, "fuzz_device: %llu events checked\n", (unsigned long long)events_run);
+}
+} // namespace
+
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
-    static fuzz_device *device = new fuzz_device; // lives as long as the process
+    static fuzz_device *device = [] {
+        std::atexit(print_events);
+        return new fuzz_device; // lives as long as the process
+    }();
     reader in(data, size);
     // At most a few hundred events an input: long streams add time, not new paths.
-    for (int events = 0; in.more() && events < 400; events++)
+    for (int events = 0; in.more() && events < 400; events++, events_run++)
         device->event(in);
     device->rest();
+    events_run++;
     return 0;
 }

@@ -40,7 +40,21 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
     // line past the number of line feeds plus one.
     const size_t lines = count_lines(bytes);
     const std::string prefix = "registry: fuzz.reg:";
-    for (const std::string &p : problems) {
+    // The first few bad lines are named one by one, the rest counted in one last line.
+    const size_t named = plat::registry_reported_bad_lines;
+    FUZZ_CHECK(problems.size() <= named + 1);
+    std::vector<std::string> each = problems;
+    if (problems.size() == named + 1) {
+        const std::string &last = problems.back();
+        const std::string more = " more bad lines";
+        FUZZ_CHECK(last.compare(0, prefix.size() + 1, prefix + " ") == 0);
+        FUZZ_CHECK(last.size() > prefix.size() + 1 + more.size() &&
+                   last.compare(last.size() - more.size(), more.size(), more) == 0);
+        size_t count = std::stoul(last.substr(prefix.size() + 1));
+        FUZZ_CHECK(count >= 1 && count + named <= lines);
+        each.pop_back();
+    }
+    for (const std::string &p : each) {
         FUZZ_CHECK(p.compare(0, prefix.size(), prefix) == 0);
         size_t pos = prefix.size();
         size_t line = 0;

@@ -7,8 +7,10 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <fcntl.h>
 #include <pixman.h>
 #include <png.h>
+#include <unistd.h>
 #include <vector>
 
 namespace replay {
@@ -19,9 +21,15 @@ bool write_screen_png(const std::string &path, std::string &error) {
     const uint32_t *pixels = pixman_image_get_data(screen);
     int stride = pixman_image_get_stride(screen) / 4;
 
-    FILE *f = std::fopen(path.c_str(), "wb");
+    // Opened without blocking, so that a FIFO nobody reads is an error rather than a wait;
+    // the writes then block as usual.
+    int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_NONBLOCK | O_CLOEXEC, 0666);
+    FILE *f = nullptr;
+    if (fd >= 0 && ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK) == 0)
+        f = ::fdopen(fd, "wb");
     if (!f) {
         error = "cannot write \"" + path + "\": " + std::strerror(errno);
+        if (fd >= 0) ::close(fd);
         return false;
     }
     png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);

@@ -329,9 +329,11 @@ bool script::next(command &out, script_error &error) {
 std::string command_help() {
     std::string out;
     for (const command_row &row : command_rows()) {
-        std::string usage = row.usage;
+        std::string usage = row.usage, effect = row.effect;
+        for (arg::kind k : row.args)
+            if (k == arg::key) effect += " " + key_list();
         out += "  " + usage + std::string(usage.size() < 20 ? 20 - usage.size() : 1, ' ') +
-               row.effect + "\n";
+               effect + "\n";
     }
     return out;
 }

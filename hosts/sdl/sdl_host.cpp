@@ -6,7 +6,9 @@
 // device's deadline, the next due frame, or the waker's event for the device's descriptors
 // and the ending signals, so an idle device sleeps.
 #include "sdl_host.h"
+#include "first_frame.h"
 #include "signals.h"
+#include "x11_errors.h"
 
 #include <pixman.h>
 
@@ -90,6 +92,7 @@ bool sdl_host::init_video(std::string *error) {
         *error = "no display available (cannot open the display " + display + ")";
         return false;
     }
+    ignore_lost_wakeups();
     start_ticks_ = SDL_GetTicks64();
 
     // A rumble motor when the machine has one; otherwise vibrate() shows a tick.
@@ -125,6 +128,7 @@ bool sdl_host::open_window(int scale, std::string *error) {
     }
     shown_w_ = sw;
     shown_h_ = sh;
+    x11_.attach(window_);
     set_window_icon();
     SDL_StartTextInput();
     mark_all();
@@ -155,6 +159,7 @@ void sdl_host::shut_down() {
         SDL_HapticClose(haptic_);
         haptic_ = nullptr;
     }
+    x11_.detach();
     if (window_) {
         SDL_DestroyWindow(window_);
         window_ = nullptr;
@@ -254,8 +259,7 @@ void sdl_host::show_frame(uint64_t now) {
     ever_shown_ = true;
     int sw = 0, sh = 0, sstride = 0;
     const uint32_t *src = screen_pixels(&sw, &sh, &sstride);
-    SDL_Surface *surface = SDL_GetWindowSurface(window_);
-    if (!src || !surface) return;
+    if (!src) return;
     // What the device repainted is narrowed to what changed since it was last shown; what
     // the window must draw again is taken whole.
     shown_.resize(sw, sh);
@@ -268,45 +272,79 @@ void sdl_host::show_frame(uint64_t now) {
     }
     std::vector<screen_rect> rects = frame.take();
     if (rects.empty()) return;
-    if (SDL_MUSTLOCK(surface) && SDL_LockSurface(surface) != 0) return;
+    screen_view screen{src, sw, sh, sstride};
+    if (x11_.attached()) {
+        int ww = 0, wh = 0;
+        SDL_GetWindowSize(window_, &ww, &wh);
+        pixels32 dst = x11_.image(ww, wh);
+        if (dst.data) {
+            std::vector<SDL_Rect> shown = enlarge(screen, rects, dst);
+            x11_.show(shown.data(), (int)shown.size());
+            if (!shown.empty()) note_frame_presented();
+            return;
+        }
+        // No shared image to be had: SDL's window surface from now on.
+        x11_.detach();
+    }
+    show_on_surface(screen, rects);
+}
 
+std::vector<SDL_Rect> sdl_host::enlarge(const screen_view &screen,
+                                        const std::vector<screen_rect> &rects,
+                                        const pixels32 &dst) {
+    std::vector<SDL_Rect> shown;
+    for (const screen_rect &r : rects) {
+        screen_rect w = scale_copy(screen.pixels, screen.w, screen.h, screen.stride, r, scale_, dst);
+        if (!is_empty(w)) shown.push_back({w.x, w.y, w.w, w.h});
+    }
+    if (tick_up_) {
+        int rows = std::min(tick_height, dst.height);
+        for (int y = 0; y < rows; ++y)
+            std::fill_n(dst.data + (size_t)y * dst.stride, dst.width, tick_colour);
+        shown.push_back({0, 0, dst.width, rows});
+    }
+    return shown;
+}
+
+void sdl_host::show_on_surface(const screen_view &screen, const std::vector<screen_rect> &rects) {
+    SDL_Surface *surface = SDL_GetWindowSurface(window_);
+    if (!surface) return;
+    if (SDL_MUSTLOCK(surface) && SDL_LockSurface(surface) != 0) return;
     // Window surfaces of 32-bit xRGB take the screen's pixels as they are; any other
     // format goes through a staging buffer and SDL's conversion.
     Uint32 fmt = surface->format->format;
-    bool direct = fmt == SDL_PIXELFORMAT_RGB888 || fmt == SDL_PIXELFORMAT_ARGB8888;
     std::vector<SDL_Rect> shown;
-    std::vector<uint32_t> staging;
-    for (const screen_rect &r : rects) {
-        screen_rect w;
-        if (direct) {
-            pixels32 dst{(uint32_t *)surface->pixels, surface->w, surface->h, surface->pitch / 4};
-            w = scale_copy(src, sw, sh, sstride, r, scale_, dst);
-        } else {
-            screen_rect s = clip(r, sw, sh);
-            w = clip({s.x * scale_, s.y * scale_, s.w * scale_, s.h * scale_}, surface->w,
-                     surface->h);
+    if (fmt == SDL_PIXELFORMAT_RGB888 || fmt == SDL_PIXELFORMAT_ARGB8888) {
+        shown = enlarge(screen, rects,
+                        {(uint32_t *)surface->pixels, surface->w, surface->h, surface->pitch / 4});
+    } else {
+        std::vector<uint32_t> staging;
+        for (const screen_rect &r : rects) {
+            screen_rect s = clip(r, screen.w, screen.h);
+            screen_rect w = clip({s.x * scale_, s.y * scale_, s.w * scale_, s.h * scale_},
+                                 surface->w, surface->h);
             if (is_empty(w)) continue;
             // Stage the window rectangle at its own origin: the screen seen from the
             // rectangle's corner (s.x, s.y), whose image starts at (0, 0) of the buffer.
             staging.assign((size_t)w.w * w.h, 0);
             pixels32 dst{staging.data(), w.w, w.h, w.w};
-            scale_copy(src + (size_t)s.y * sstride + s.x, sw - s.x, sh - s.y, sstride,
-                       {0, 0, s.w, s.h}, scale_, dst);
+            scale_copy(screen.pixels + (size_t)s.y * screen.stride + s.x, screen.w - s.x,
+                       screen.h - s.y, screen.stride, {0, 0, s.w, s.h}, scale_, dst);
             uint8_t *out = (uint8_t *)surface->pixels + (size_t)w.y * surface->pitch +
                            (size_t)w.x * surface->format->BytesPerPixel;
             SDL_ConvertPixels(w.w, w.h, SDL_PIXELFORMAT_RGB888, staging.data(), w.w * 4, fmt, out,
                               surface->pitch);
+            shown.push_back({w.x, w.y, w.w, w.h});
         }
-        if (!is_empty(w)) shown.push_back({w.x, w.y, w.w, w.h});
+        if (tick_up_) {
+            SDL_Rect bar{0, 0, surface->w, std::min(tick_height, surface->h)};
+            SDL_FillRect(surface, &bar, SDL_MapRGB(surface->format, 255, 190, 0));
+            shown.push_back(bar);
+        }
     }
     if (SDL_MUSTLOCK(surface)) SDL_UnlockSurface(surface);
-
-    if (tick_up_) {
-        SDL_Rect bar{0, 0, surface->w, std::min(tick_height, surface->h)};
-        SDL_FillRect(surface, &bar, SDL_MapRGB(surface->format, 255, 190, 0));
-        shown.push_back(bar);
-    }
     if (!shown.empty()) SDL_UpdateWindowSurfaceRects(window_, shown.data(), (int)shown.size());
+    if (!shown.empty()) note_frame_presented();
 }
 
 void sdl_host::take_queued_events() {
@@ -329,8 +367,9 @@ void sdl_host::wait(uint64_t deadline_ms) {
         if (due_for_frame(now)) show_frame(now);
         if (fed || deadline_ms <= now) {
             // Input already queued is taken even when the deadline has passed, so a busy
-            // device still hears the stylus; nothing blocks here.
-            SDL_PumpEvents();
+            // device still hears the stylus; nothing blocks here. After a wait that was
+            // fed, the display has just been read.
+            if (!fed) SDL_PumpEvents();
             take_queued_events();
             must_yield_ = false;
             return;

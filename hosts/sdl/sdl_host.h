@@ -5,12 +5,14 @@
 
 #include "frame.h"
 #include "waker.h"
+#include "x11_present.h"
 #include "plat/host.h"
 
 #include <SDL.h>
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
 namespace tavorin_sdl {
 
@@ -52,6 +54,7 @@ class sdl_host final : public plat::host {
     // How long the visible vibration tick stays up, and its height in window pixels.
     static constexpr uint64_t tick_ms = 60;
     static constexpr int tick_height = 3;
+    static constexpr uint32_t tick_colour = 0xFFBE00; // xRGB
 
   private:
     // Input (sdl_input.cpp).
@@ -68,6 +71,17 @@ class sdl_host final : public plat::host {
     // Output (sdl_host.cpp).
     bool due_for_frame(uint64_t now) const;
     void show_frame(uint64_t now);
+    // The device screen's pixels.
+    struct screen_view {
+        const uint32_t *pixels;
+        int w, h, stride;
+    };
+    // Enlarges the rectangles into a 32-bit xRGB window buffer, with the vibration tick
+    // over it; returns the window rectangles written.
+    std::vector<SDL_Rect> enlarge(const screen_view &screen, const std::vector<screen_rect> &rects,
+                                  const pixels32 &dst);
+    // Through SDL's window surface, in whatever format it has.
+    void show_on_surface(const screen_view &screen, const std::vector<screen_rect> &rects);
     void fit_window_to_screen();
     void mark_all();
     void end_tick_if_over(uint64_t now);
@@ -78,6 +92,7 @@ class sdl_host final : public plat::host {
     bool rearm_waker_ = false;
 
     SDL_Window *window_ = nullptr;
+    x11_present x11_; // the window's own shared image on X11, when it can be had
     SDL_Haptic *haptic_ = nullptr;
     bool video_ = false;
     bool tracing_ = false;

@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # The installed desktop entry and AppStream metadata pass their validators, the icon theme
-# has the icon at every size it names, and both manual pages are there.
+# has the icon at every size it names, and both manual pages are there with what --help
+# lists.
 #   desktop_files.sh PREFIX APP_ID SIZE...
 set -euo pipefail
 prefix=$1 app_id=$2; shift 2
@@ -27,4 +28,19 @@ for page in tavorin tavorin-replay; do
   man="$prefix/share/man/man1/$page.1.gz"
   if ! zcat "$man" | grep -q "^\.TH \"*${page^^}"; then echo "no manual page $man"; status=1; fi
 done
+# Each entry a program's --help lists (a replay command, an option of tavorin) is in its
+# manual page, which is made from that text.
+if command -v man >/dev/null && command -v col >/dev/null; then
+  for page in tavorin tavorin-replay; do
+    [ -e "$prefix/bin/$page" ] || continue
+    text=$(MANWIDTH=200 man -l "$prefix/share/man/man1/$page.1.gz" 2>/dev/null | col -b)
+    entries=$("$prefix/bin/$page" --help | sed -n 's/^  \([^ ]\([^ ]\| [^ ]\)*\)  .*/\1/p')
+    [ -n "$entries" ] || { echo "$page --help lists no entries"; status=1; }
+    while IFS= read -r entry; do
+      grep -qF -- "$entry" <<<"$text" || { echo "$page(1) lacks '$entry' of its --help"; status=1; }
+    done <<<"$entries"
+  done
+else
+  echo "man or col is not installed: the manual pages' entries are not checked"
+fi
 exit $status

@@ -10,13 +10,6 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#ifndef TAVORIN_DEVICE_FILES_DIR
-#define TAVORIN_DEVICE_FILES_DIR ""
-#endif
-#ifndef TAVORIN_FILES_FROM_BIN
-#define TAVORIN_FILES_FROM_BIN ""
-#endif
-
 namespace plat {
 
 namespace {

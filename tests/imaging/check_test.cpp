@@ -2,6 +2,7 @@
 // decode, with the size and alpha it reported, and files that are damaged behind a valid
 // header (with every CRC made to match) are never accepted. The device's own pictures are
 // all accepted, so start-up decodes none of them before they are drawn.
+#include "factory_fixture.h"
 #include "png/decode.h"
 #include "png_chunks.h"
 #include "png_writer.h"
@@ -59,11 +60,14 @@ bool Decodes(const std::string &png, plat::decoded_png *out) {
     return plat::decode_png(reinterpret_cast<const uint8_t *>(png.data()), png.size(), out);
 }
 
-// Asserts the check's promise for one input: accepted data decodes as the header says.
+// Asserts the check's promise for one input: accepted data decodes as the header says, and
+// the check took the picture's share of the pixel bound (given back here) only then.
 bool CheckedSure(const std::string &png) {
     plat::png_header header;
     bool sure = plat::png_sure_to_decode(reinterpret_cast<const uint8_t *>(png.data()), png.size(),
                                          &header);
+    EXPECT_EQ(plat::decoded_pixels_alive(), sure ? (uint64_t)header.width * header.height : 0u);
+    if (sure) plat::give_back_pixels(header);
     plat::decoded_png decoded;
     bool decodes = Decodes(png, &decoded);
     if (sure) {
@@ -75,6 +79,7 @@ bool CheckedSure(const std::string &png) {
         }
     }
     if (decoded.pixels) pixman_image_unref(decoded.pixels);
+    EXPECT_EQ(plat::decoded_pixels_alive(), 0u);
     return sure;
 }
 
@@ -204,6 +209,41 @@ TEST(PngCheck, TheDevicePicturesAreAllSure) {
     }
     closedir(d);
     EXPECT_GT(pictures, 0);
+}
+
+} // namespace
+
+namespace {
+
+using Deferred = test::FactoryTest;
+
+TEST_F(Deferred, APictureHoldsItsShareOfTheBoundFromItsLoadToItsRelease) {
+    // Loaded, not yet drawn: it counts as decoded, so loading refuses what it refused when
+    // every picture was decoded at once.
+    const std::string png = test::encode_png(Rgba(40, 30));
+    ASSERT_TRUE(CheckedSure(png));
+    EXPECT_EQ(plat::decoded_pixels_alive(), 0u);
+    files_.write("icon.png", png);
+    IImage *undrawn = nullptr, *drawn = nullptr;
+    ASSERT_EQ(factory_->CreateImageFromFile(u"\\Windows\\icon.png", &undrawn), S_OK);
+    EXPECT_EQ(plat::decoded_pixels_alive(), 40u * 30u);
+    ASSERT_EQ(factory_->CreateImageFromFile(u"\\Windows\\icon.png", &drawn), S_OK);
+    EXPECT_EQ(plat::decoded_pixels_alive(), 2u * 40u * 30u);
+
+    HDC dc = CreateCompatibleDC(nullptr);
+    HBITMAP bitmap = CreateCompatibleBitmap(dc, 40, 30);
+    HGDIOBJ old = SelectObject(dc, bitmap);
+    RECT all = {0, 0, 40, 30};
+    EXPECT_EQ(drawn->Draw(dc, &all, nullptr), S_OK);
+    EXPECT_EQ(plat::decoded_pixels_alive(), 2u * 40u * 30u); // decoding took nothing more
+    SelectObject(dc, old);
+    DeleteObject(bitmap);
+    DeleteDC(dc);
+
+    undrawn->Release();
+    EXPECT_EQ(plat::decoded_pixels_alive(), 40u * 30u);
+    drawn->Release();
+    EXPECT_EQ(plat::decoded_pixels_alive(), 0u);
 }
 
 } // namespace

@@ -89,9 +89,6 @@ const refused_case kRefused[] = {
     {"a type line of ten million characters",
      [] { return "start\ntype " + std::string(10000000, '1') + "\n"; }, 2,
      "the line is longer than 4096 bytes"},
-    {"a FIFO as a device file",
-     [] { return "file \\Windows\\unit_area.png " + make_fifo() + "\nstart\n"; }, 1,
-     "is not a regular file"},
     {"start after the program ended", [] { return std::string("start\ntype q\nstart\ndump\n"); },
      3, "the program starts once a script; line 1 started it"},
 };
@@ -107,10 +104,24 @@ TEST(ReplayLimits, WhatAsksTooMuchIsRefusedByItsLineBeforeAnythingRuns) {
     }
 }
 
-TEST(ReplayLimits, AScriptThatIsAFifoIsRefused) {
-    run_result r = run_script("a FIFO as the script", make_fifo());
-    EXPECT_EQ(r.status, 2);
-    EXPECT_NE(r.err.find("is not a regular file"), std::string::npos) << r.err;
+// A FIFO that nothing reads or writes, named where a file is expected, is an error naming
+// the line, not a wait.
+TEST(ReplayLimits, AFifoIsRefusedNotWaitedOn) {
+    const std::string fifo = make_fifo();
+    run_result script = run_script("a FIFO as the script", fifo);
+    EXPECT_EQ(script.status, 2);
+    EXPECT_EQ(script.err, "tavorin-replay: the script \"" + fifo + "\" is not a regular file\n");
+
+    run_result file =
+        run_text("a FIFO as a device file", "file \\Windows\\unit_area.png " + fifo + "\nstart\n");
+    EXPECT_EQ(file.status, 2);
+    EXPECT_EQ(file.err, "tavorin-replay: line 1: \"" + fifo + "\" is not a regular file\n");
+
+    run_result shot = run_text("a FIFO as a screenshot", "start\nshot " + fifo + "\ndump\n");
+    EXPECT_EQ(shot.status, 2);
+    EXPECT_EQ(shot.err.rfind("tavorin-replay: line 2: cannot write \"" + fifo + "\"", 0), 0u)
+        << shot.err;
+    EXPECT_EQ(shot.out.find("screen "), std::string::npos); // nothing after the line ran
 }
 
 int count_lines_starting(const std::string &text, const std::string &prefix) {

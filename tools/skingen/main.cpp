@@ -7,7 +7,7 @@
 //                                       DIR/app_icon_SIZE.png for each size, DIR/app_icon.svg
 //
 // Each mode first checks that the drawing table has one drawing for every picture of the
-// lists, and refuses to run otherwise.
+// lists, each icon image at the size its row gives, and refuses to run otherwise.
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -40,12 +40,20 @@ std::string path_of(const Asset &a, const std::string &device, const std::string
     return (fs::path(a.folder() == Folder::Device ? device : app) / a.name()).string();
 }
 
-// False, having said which, when a picture of the lists has no drawing or more than one.
-bool every_picture_drawn_once(const std::vector<Asset> &assets) {
+// False, having said which, when a picture of the lists has no drawing or more than one,
+// or an icon image is drawn at another size than its row gives.
+bool drawings_match_the_lists(const std::vector<Asset> &assets) {
     std::vector<int> drawings(kPictureCount, 0);
-    for (const Asset &a : assets)
-        ++drawings[static_cast<int>(a.picture)];
     bool ok = true;
+    for (const Asset &a : assets) {
+        ++drawings[static_cast<int>(a.picture)];
+        int size = skin::listed_size_of(a.picture);
+        if (size && (a.width != size || a.height != size)) {
+            std::fprintf(stderr, "skingen: %s is drawn %dx%d, its row says %d\n", a.name().c_str(),
+                         a.width, a.height, size);
+            ok = false;
+        }
+    }
     for (int i = 0; i < kPictureCount; ++i) {
         if (drawings[i] == 1) continue;
         std::fprintf(stderr, "skingen: %s has %s\n", file_name_of(static_cast<Picture>(i)).c_str(),
@@ -155,7 +163,7 @@ int app_icons(const std::string &dir, const std::vector<std::string> &sizes) {
 
 int main(int argc, char **argv) {
     std::vector<std::string> args(argv + 1, argv + argc);
-    if (!every_picture_drawn_once(skin::all_assets())) return 1;
+    if (!drawings_match_the_lists(skin::all_assets())) return 1;
     if (args.size() == 3 && args[0] == "--check") return check(args[1], args[2]);
     if (args.size() == 2 && args[0] == "--sheet") return sheet(args[1]);
     if (args.size() >= 3 && args[0] == "--app-icons")

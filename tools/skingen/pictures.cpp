@@ -1,4 +1,4 @@
-// The folder and file name of each picture of the lists.
+// The folder, file name and (for an icon image) size of each picture of the lists.
 #include "pictures.h"
 
 namespace skin {
@@ -8,16 +8,17 @@ namespace {
 struct PictureFile {
     Folder folder;
     const char *name;
+    int size;
 };
 
 const PictureFile kFiles[kPictureCount] = {
-#define SKIN_PICTURE(name) {Folder::Device, #name ".png"},
+#define SKIN_PICTURE(name) {Folder::Device, #name ".png", 0},
 #include "skin_pictures.inc"
 #undef SKIN_PICTURE
-#define PROGRAM_BITMAP(id, name) {Folder::App, "bitmap_" #id ".png"},
+#define PROGRAM_BITMAP(id, name) {Folder::App, "bitmap_" #id ".png", 0},
 #include "bitmaps.inc"
 #undef PROGRAM_BITMAP
-#define PROGRAM_ICON(id, name, size) {Folder::App, "icon_" #id "_" #size ".png"},
+#define PROGRAM_ICON(id, name, size) {Folder::App, "icon_" #id "_" #size ".png", size},
 #include "icons.inc"
 #undef PROGRAM_ICON
 };
@@ -30,6 +31,10 @@ Folder folder_of(Picture p) {
 
 std::string file_name_of(Picture p) {
     return kFiles[static_cast<int>(p)].name;
+}
+
+int listed_size_of(Picture p) {
+    return kFiles[static_cast<int>(p)].size;
 }
 
 } // namespace skin

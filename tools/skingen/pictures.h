@@ -39,5 +39,7 @@ constexpr int kPictureCount = 0
 // The folder a picture is written to and its file name there.
 Folder folder_of(Picture p);
 std::string file_name_of(Picture p);
+// The width and height an icon image's row gives it; 0 for the other pictures.
+int listed_size_of(Picture p);
 
 } // namespace skin
