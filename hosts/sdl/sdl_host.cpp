@@ -280,6 +280,7 @@ void sdl_host::show_frame(uint64_t now) {
         if (dst.data) {
             std::vector<SDL_Rect> shown = enlarge(screen, rects, dst);
             x11_.show(shown.data(), (int)shown.size());
+            if (!shown.empty()) note_frame_presented();
             return;
         }
         // No shared image to be had: SDL's window surface from now on.
