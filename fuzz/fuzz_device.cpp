@@ -341,12 +341,6 @@ struct fuzz_device {
 
 } // namespace
 
-// fontconfig keeps its configuration in blocks the leak checker cannot trace back to a
-// pointer while the process lives; the device hands it back at exit.
-extern "C" const char *__lsan_default_suppressions() {
-    return "leak:libfontconfig.so\n";
-}
-
 namespace {
 // Events run in this process, printed at exit.
 uint64_t events_run = 0;

@@ -25,7 +25,6 @@ namespace replay {
 
 namespace {
 // The taskbar's clock starts at the same moment in every run: 2009-06-01 09:41:00.
-constexpr int64_t kStartTime = 1243849260;
 
 class runner;
 
@@ -34,7 +33,7 @@ class replay_host final : public plat::host {
     replay_host(runner &r, std::ostream &out) : runner_(r), out_(out) {}
     const char *name() const override { return "replay"; }
     uint64_t now_ms() override { return now_; }
-    int64_t local_time_s() override { return kStartTime + (int64_t)(now_ / 1000); }
+    int64_t local_time_s() override { return plat::script::virtual_clock_start_s + (int64_t)(now_ / 1000); }
     void wait(uint64_t deadline_ms) override;
     void present(const plat::screen_rect *, int) override {}
     void vibrate(int, int) override {}

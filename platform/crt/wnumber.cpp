@@ -65,7 +65,8 @@ long wcstol(const WCHAR *s, WCHAR **end, int base) {
     }
     std::string a = ascii_prefix(s);
     char *stop = nullptr;
-    long v = a.empty() ? 0 : strtol_l(a.c_str(), &stop, base, c_locale());
+    // Integers read the same in every locale, so the portable strtol serves.
+    long v = a.empty() ? 0 : std::strtol(a.c_str(), &stop, base);
     size_t used = stop ? (size_t)(stop - a.c_str()) : 0;
     if (end) *end = const_cast<WCHAR *>(s + used);
     return used ? v : 0;

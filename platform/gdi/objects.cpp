@@ -29,9 +29,30 @@ struct object_table {
     HGDIOBJ add(kind k, bool is_stock, object **out);
 };
 
+// A handle packs, from the lowest bit up, the kind (4 bits), the slot index and the slot's
+// generation, into whatever a pointer holds: 28 index and 32 generation bits where pointers
+// are 64 bits, 16 and 12 where they are 32. The generation is never 0, so no handle is
+// null or below 64 KB.
+constexpr unsigned kKindBits = 4;
+constexpr unsigned kIndexBits = sizeof(uintptr_t) >= 8 ? 28 : 16;
+constexpr unsigned kGenerationBits =
+    sizeof(uintptr_t) * 8 - kKindBits - kIndexBits > 32 ? 32
+                                                         : sizeof(uintptr_t) * 8 - kKindBits - kIndexBits;
+constexpr uint32_t kIndexMask = (uint32_t)((1ull << kIndexBits) - 1);
+constexpr uint32_t kGenerationMask = (uint32_t)((1ull << kGenerationBits) - 1);
+
 HGDIOBJ make_handle(uint32_t index, uint32_t generation, kind k) {
-    uintptr_t v = (uintptr_t)generation << 32 | (uintptr_t)index << 4 | (uintptr_t)k;
+    uintptr_t v = (uintptr_t)generation << (kKindBits + kIndexBits) |
+                  (uintptr_t)index << kKindBits | (uintptr_t)k;
     return (HGDIOBJ)v;
+}
+
+uint32_t handle_index(const void *handle) {
+    return (uint32_t)((uintptr_t)handle >> kKindBits) & kIndexMask;
+}
+
+uint32_t handle_generation(const void *handle) {
+    return (uint32_t)((uintptr_t)handle >> (kKindBits + kIndexBits)) & kGenerationMask;
 }
 
 HGDIOBJ object_table::add(kind k, bool is_stock, object **out) {
@@ -40,12 +61,12 @@ HGDIOBJ object_table::add(kind k, bool is_stock, object **out) {
         index = free_slots.back();
         free_slots.pop_back();
     } else {
-        if (slots.size() >= (1u << 27)) return nullptr;
+        if (slots.size() > kIndexMask) return nullptr;
         index = (uint32_t)slots.size();
         slots.emplace_back();
     }
     object &o = slots[index];
-    uint32_t generation = o.generation + 1;
+    uint32_t generation = (o.generation + 1) & kGenerationMask;
     if (generation == 0) generation = 1;
     o = object{};
     o.k = k;
@@ -117,10 +138,9 @@ object_table &table() {
 } // namespace
 
 object *lookup(const void *handle) {
-    uintptr_t v = (uintptr_t)handle;
-    uint32_t generation = (uint32_t)(v >> 32);
-    uint32_t index = (uint32_t)(v >> 4) & 0x0fffffffu;
-    kind k = (kind)(v & 0xf);
+    uint32_t generation = handle_generation(handle);
+    uint32_t index = handle_index(handle);
+    kind k = (kind)((uintptr_t)handle & 0xf);
     if (generation == 0 || k == kind::none) return nullptr;
     object_table &t = table();
     if (index >= t.slots.size()) return nullptr;
@@ -142,7 +162,7 @@ void destroy(HGDIOBJ handle) {
     object *o = lookup(handle);
     if (!o || o->stock) return;
     object_table &t = table();
-    uint32_t index = (uint32_t)((uintptr_t)handle >> 4) & 0x0fffffffu;
+    uint32_t index = handle_index(handle);
     o->k = kind::none;
     t.free_slots.push_back(index);
     --t.live;

@@ -238,7 +238,11 @@ void serve_peer(int fd) {
         unwatch_fd(p.fd);
         close(p.fd);
     } else {
-        the_link.peers.push_back(std::move(p));
+        // Back in its place among the others, oldest first.
+        auto at = std::upper_bound(
+            the_link.peers.begin(), the_link.peers.end(), p.deadline,
+            [](clock_type::time_point d, const struct peer &q) { return d < q.deadline; });
+        the_link.peers.insert(at, std::move(p));
     }
     arm_timer();
 }

@@ -2,6 +2,7 @@
 #include "edit_fixture.h"
 
 #include "device/device.h"
+#include "keys.h"
 #include "test_host.h"
 #include "user/hooks.h"
 
@@ -43,22 +44,6 @@ LRESULT CALLBACK ParentProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
     }
     default:
         return DefWindowProcW(hwnd, msg, wParam, lParam);
-    }
-}
-
-unsigned KeyOf(char c) {
-    if (c >= '0' && c <= '9') return (unsigned)c;
-    if (c >= 'a' && c <= 'z') return (unsigned)(c - 32);
-    if (c >= 'A' && c <= 'Z') return (unsigned)c;
-    switch (c) {
-    case '.':
-        return VK_OEM_PERIOD;
-    case '-':
-        return VK_OEM_MINUS;
-    case ' ':
-        return VK_SPACE;
-    default:
-        return 0;
     }
 }
 
@@ -118,35 +103,8 @@ HWND EditTest::CreateEdit(DWORD style, int limit) {
 
 void EditTest::Type(const std::string &keys) {
     for (char c : keys) {
-        switch (c) {
-        case '\b':
-            plat::input_key(VK_BACK, 8);
-            break;
-        case '<':
-            plat::input_key(VK_HOME, 0);
-            break;
-        case '>':
-            plat::input_key(VK_END, 0);
-            break;
-        case '{':
-            plat::input_key(VK_LEFT, 0);
-            break;
-        case '}':
-            plat::input_key(VK_RIGHT, 0);
-            break;
-        case '~':
-            plat::input_key(VK_DELETE, 0);
-            break;
-        case '^':
-            plat::input_key('V', 22, true);
-            break;
-        case '|':
-            plat::input_key('V', u'v', true);
-            break;
-        default:
-            plat::input_key(KeyOf(c), (char16_t)c, false, c >= 'A' && c <= 'Z');
-            break;
-        }
+        test::key_press k = test::key_for(c);
+        plat::input_key(k.vk, k.ch, k.ctrl, k.shift);
         Idle();
     }
 }

@@ -28,9 +28,7 @@ class EditTest : public ::testing::Test {
     // 140 x 34, with the given extra style, and focuses it.
     HWND CreateEdit(DWORD style, int limit = 0);
 
-    // Keys as a user types them: digits, letters, '.', '-' and ' ' type themselves; '\b' is
-    // backspace, '<' Home, '>' End, '{' left, '}' right, '~' Delete, '^' Ctrl+V as its
-    // control character and '|' Ctrl+V as the letter with Ctrl held.
+    // Keys as a user types them, in the notation of keys.h.
     void Type(const std::string &keys);
     void Idle();
     void Advance(int ms);

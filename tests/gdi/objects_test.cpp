@@ -270,3 +270,25 @@ TEST(GdiObjects, BadCreationArgumentsGiveNoObject) {
 }
 
 } // namespace
+
+// One slot reused far more often than a 32-bit handle's generation field can count: every
+// handle is live while its object is, refused once it is deleted, distinct from the handle
+// the slot had before, and never small enough to be taken for an integer id.
+TEST(GdiObjects, OneSlotReusedManyTimesKeepsItsHandlesApart) {
+    int live = plat::live_gdi_objects();
+    HGDIOBJ previous = nullptr;
+    for (int i = 0; i < 10000; ++i) {
+        HBRUSH b = CreateSolidBrush(RGB(i & 0xff, 0, 0));
+        ASSERT_NE(b, nullptr) << "round " << i;
+        ASSERT_GE((uintptr_t)b, (uintptr_t)0x10000) << "round " << i;
+        ASSERT_NE((HGDIOBJ)b, previous) << "round " << i;
+        ASSERT_EQ(GetObjectType(b), (DWORD)OBJ_BRUSH) << "round " << i;
+        ASSERT_TRUE(DeleteObject(b)) << "round " << i;
+        ASSERT_EQ(GetObjectType(b), 0u) << "round " << i;
+        if (previous) {
+            ASSERT_EQ(GetObjectType(previous), 0u) << "round " << i;
+        }
+        previous = b;
+    }
+    EXPECT_EQ(plat::live_gdi_objects(), live);
+}

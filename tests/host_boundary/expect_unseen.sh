@@ -8,7 +8,7 @@ if [ $? -eq 0 ]; then
   exit 1
 fi
 case "$out" in
-*"$4"*"No such file"*) exit 0 ;;
+*"$4"*"No such file"* | *"$4"*"file not found"*) exit 0 ;; # gcc, clang
 esac
 echo "the build failed for another reason:"
 echo "$out"

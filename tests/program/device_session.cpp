@@ -1,7 +1,9 @@
 // The session that drives the program through the test host, in the test process.
 #include "device_session.h"
 
+#include "keys.h"
 #include "test_host.h"
+#include "device/device.h"
 #include "registry/registry.h"
 #include "core/catalogue.h"
 #include "state/handles.h"
@@ -211,44 +213,8 @@ void DeviceSession::Type(const std::string &keys)
 {
     for (char c : keys)
     {
-        unsigned vk = 0;
-        char16_t ch = 0;
-        switch (c)
-        {
-        case '\b':
-            vk = VK_BACK;
-            ch = 8;
-            break;
-        case ' ':
-            vk = VK_SPACE;
-            ch = ' ';
-            break;
-        case '.':
-            vk = VK_OEM_PERIOD;
-            ch = '.';
-            break;
-        case '-':
-            vk = VK_OEM_MINUS;
-            ch = '-';
-            break;
-        case '<':
-            vk = VK_HOME;
-            break;
-        case '>':
-            vk = VK_END;
-            break;
-        case '{':
-            vk = VK_LEFT;
-            break;
-        case '}':
-            vk = VK_RIGHT;
-            break;
-        default:
-            vk = (c >= 'a' && c <= 'z') ? (unsigned)(c - 'a' + 'A') : (unsigned)c;
-            ch = (char16_t)c;
-            break;
-        }
-        Do([=] { plat::input_key(vk, ch); });
+        test::key_press k = test::key_for(c);
+        Do([=] { plat::input_key(k.vk, k.ch, k.ctrl, k.shift); });
     }
 }
 
@@ -507,84 +473,10 @@ void ExpectShown(DeviceSession &session,
 
 std::string Utf8(const WCHAR *psz)
 {
-    std::string out;
-    for (const WCHAR *p = psz; *p; p++)
-    {
-        uint32_t c = *p;
-        if (c >= 0xD800 && c < 0xDC00 && p[1] >= 0xDC00 && p[1] < 0xE000)
-        {
-            c = 0x10000 + ((c - 0xD800) << 10) + (p[1] - 0xDC00);
-            p++;
-        }
-        if (c < 0x80)
-        {
-            out += (char)c;
-        }
-        else if (c < 0x800)
-        {
-            out += (char)(0xC0 | (c >> 6));
-            out += (char)(0x80 | (c & 0x3F));
-        }
-        else if (c < 0x10000)
-        {
-            out += (char)(0xE0 | (c >> 12));
-            out += (char)(0x80 | ((c >> 6) & 0x3F));
-            out += (char)(0x80 | (c & 0x3F));
-        }
-        else
-        {
-            out += (char)(0xF0 | (c >> 18));
-            out += (char)(0x80 | ((c >> 12) & 0x3F));
-            out += (char)(0x80 | ((c >> 6) & 0x3F));
-            out += (char)(0x80 | (c & 0x3F));
-        }
-    }
-    return out;
+    return plat::to_utf8(psz);
 }
 
 std::u16string Utf16(const std::string &s)
 {
-    std::u16string out;
-    for (size_t i = 0; i < s.size();)
-    {
-        unsigned char c = (unsigned char)s[i];
-        uint32_t cp;
-        int n;
-        if (c < 0x80)
-        {
-            cp = c;
-            n = 1;
-        }
-        else if ((c >> 5) == 6)
-        {
-            cp = c & 0x1F;
-            n = 2;
-        }
-        else if ((c >> 4) == 14)
-        {
-            cp = c & 0x0F;
-            n = 3;
-        }
-        else
-        {
-            cp = c & 0x07;
-            n = 4;
-        }
-        for (int k = 1; k < n && i + k < s.size(); k++)
-        {
-            cp = (cp << 6) | ((unsigned char)s[i + k] & 0x3F);
-        }
-        i += n;
-        if (cp >= 0x10000)
-        {
-            cp -= 0x10000;
-            out += (char16_t)(0xD800 + (cp >> 10));
-            out += (char16_t)(0xDC00 + (cp & 0x3FF));
-        }
-        else
-        {
-            out += (char16_t)cp;
-        }
-    }
-    return out;
+    return plat::to_utf16(s);
 }

@@ -54,8 +54,7 @@ class DeviceSession
     void Tap(int x, int y);
     // A press with several moves evenly to the end point, then the lift there.
     void Drag(int x1, int y1, int x2, int y2, int nMoves);
-    // Keys: digits, '.', '-', ' ' type themselves; '\b' is backspace, '<' Home, '>' End,
-    // '{' left, '}' right.
+    // Keys in the notation of keys.h.
     void Type(const std::string &keys);
     // A key by the name steps give it: backspace, space, left, right, home or end.
     void Key(const std::string &name);

@@ -72,6 +72,24 @@ TEST(Window, ExitTearsDownInOrderAndReturnsZero)
     EXPECT_EQ(g_pImgFactory, nullptr);
 }
 
+// Closing the window or a signal reaches the program as its own Exit does: WM_CLOSE to the
+// main window, the tear-down in its order (the haptics closed last), exit code 0.
+TEST(Window, AskedToCloseTearsDownAsExitDoes)
+{
+    DeviceSession session;
+    session.Start();
+    session.ClearOutput();
+    session.Do([] { plat::input_close(); });
+    ASSERT_TRUE(session.Exited());
+    EXPECT_EQ(session.ExitCode(), 0);
+    EXPECT_EQ(g_pImgFactory, nullptr);
+    std::vector<std::string> trace = session.TraceLines();
+    const std::vector<std::string> kLast = {"vibe ImmVibeStopAllPlayingEffects 1",
+                                            "vibe ImmVibeCloseDevice 1", "vibe ImmVibeTerminate"};
+    ASSERT_GE(trace.size(), kLast.size());
+    EXPECT_EQ(std::vector<std::string>(trace.end() - kLast.size(), trace.end()), kLast);
+}
+
 class SingleInstance : public ::testing::TestWithParam<test::instance_case>
 {
 };

@@ -10,6 +10,7 @@ tavorin_packages=(
   g++-mingw-w64-i686
   help2man desktop-file-utils appstream lintian dpkg-dev
   libxtst-dev libxdamage-dev strace
+  emscripten node-acorn nodejs chromium
 )
 
 tavorin_install_packages() {
@@ -27,4 +28,20 @@ tavorin_install_packages() {
   "${sudo[@]}" apt-get update -qq &&
     DEBIAN_FRONTEND=noninteractive "${sudo[@]}" apt-get install -y -qq --no-install-recommends \
       "${missing[@]}" >/dev/null
+}
+
+# Installs the npm packages of the browser test (pinned in its package-lock.json) when they
+# are missing; quiet when present. A machine without npm skips that test.
+tavorin_install_node_packages() {
+  local dir=tests/web/browser
+  # npm comes with some builds of nodejs; Debian's own is a package of its own.
+  if ! command -v npm >/dev/null; then
+    local sudo=()
+    [ "$(id -u)" -ne 0 ] && sudo=(sudo)
+    DEBIAN_FRONTEND=noninteractive "${sudo[@]}" apt-get install -y -qq --no-install-recommends npm \
+      >/dev/null 2>&1 || return 0
+  fi
+  [ -d "$dir/node_modules/playwright-core" ] && return 0
+  (cd "$dir" && npm ci --no-audit --no-fund --silent >/dev/null) ||
+    echo "npm ci failed in $dir: the browser test will be skipped"
 }

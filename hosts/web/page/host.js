@@ -1,0 +1,188 @@
+// The page's side of the web host (web_host.cpp): the canvas that shows the device screen,
+// the events that become the device's input, the clock and the motor. It decides nothing
+// of the program's own: every tap, key and turn goes to the device as it came.
+//
+// ?clock=manual stops the real clock: the device's time then moves only through
+// Tavorin.advance(ms), one millisecond at a time with the device run to idle at each, as the
+// replay host's "wait" does, so a test can compare the canvas with the replay's screenshots.
+'use strict';
+
+const Tavorin = (() => {
+  const params = new URLSearchParams(location.search);
+  const manual = params.get('clock') === 'manual';
+  const canvas = document.getElementById('screen');
+  const ctx = canvas.getContext('2d', { alpha: false });
+  const queue = [];
+  let pasteTexts = [];
+  let wake = null;         // resolves the device's pending wait
+  let timer = 0;
+  let waiting = false;     // the device is idle in its wait
+  let idleWaiters = [];    // promises of idle()
+  let manualMs = 0;
+  let presented = 0;       // rectangles drawn so far, for tests and the benchmark
+  let started = performance.now();
+
+  // Event kinds shared with web_host.cpp.
+  const EV = { down: 1, move: 2, up: 3, key: 4, rotate: 5, turn: 6, softkey: 7, paste: 8 };
+  const VK = { back: 0x08, space: 0x20, end: 0x23, home: 0x24, left: 0x25, right: 0x27,
+               minus: 0xbd, period: 0xbe };
+
+  function push(kind, a = 0, b = 0, c = 0, d = 0) {
+    queue.push([kind, a, b, c, d]);
+    if (wake) {
+      const w = wake;
+      wake = null;
+      clearTimeout(timer);
+      w();
+    }
+  }
+
+  function settleIdle() {
+    const w = idleWaiters;
+    idleWaiters = [];
+    w.forEach((r) => r());
+  }
+
+  // --- what web_host.cpp calls ---
+  const api = {
+    nowMs: () => (manual ? manualMs : Math.floor(performance.now() - started)),
+    // This machine's local time (the test clock's is the device's own).
+    localTimeS: () => {
+      const d = new Date();
+      return Math.floor(d.getTime() / 1000) - d.getTimezoneOffset() * 60;
+    },
+    wait(deadlineMs) {
+      if (queue.length) return Promise.resolve();
+      return new Promise((resolve) => {
+        waiting = true;
+        wake = () => { waiting = false; resolve(); };
+        settleIdle();
+        // A hidden tab runs no timer of its own: the device asked for this deadline only.
+        if (!manual && deadlineMs >= 0) {
+          timer = setTimeout(() => { if (wake) { const w = wake; wake = null; w(); } },
+                             Math.max(0, deadlineMs - api.nowMs()));
+        }
+      });
+    },
+    nextEvent: () => queue.shift(),
+    takePasteText: () => pasteTexts.shift(),
+    present(bytes, x, y, w, h, sw, sh) {
+      if (canvas.width !== sw || canvas.height !== sh || !presented) {
+        canvas.width = sw;
+        canvas.height = sh;
+        fit();
+      }
+      const img = new ImageData(new Uint8ClampedArray(bytes), w, h);
+      ctx.putImageData(img, x, y);
+      presented++;
+      if (presented === 1) document.body.classList.add('running');
+    },
+    vibrate(strength, ms) {
+      if (navigator.vibrate) navigator.vibrate(strength > 0 ? Math.max(1, ms) : 0);
+    },
+    debugLine: (line) => console.log(line),
+    startRotation: () => (orientationIsLandscape() ? 90 : 0),
+    ended(code) {
+      document.body.classList.remove('running');
+      document.body.classList.add('ended');
+    },
+  };
+
+  // --- the canvas in the viewport: the largest integer scale in device pixels that fits ---
+  function fit() {
+    const dpr = window.devicePixelRatio || 1;
+    const frame = document.getElementById('frame');
+    const room = frame.getBoundingClientRect();
+    const maxW = Math.max(1, room.width), maxH = Math.max(1, room.height);
+    let scale = Math.min(maxW * dpr / canvas.width, maxH * dpr / canvas.height);
+    if (scale >= 1) scale = Math.floor(scale);
+    canvas.style.width = (canvas.width * scale / dpr) + 'px';
+    canvas.style.height = (canvas.height * scale / dpr) + 'px';
+  }
+  window.addEventListener('resize', fit);
+
+  // --- the stylus: pointer events, captured so a drag that leaves the canvas goes on ---
+  let down = false;
+  function point(e) {
+    const r = canvas.getBoundingClientRect();
+    return [Math.floor((e.clientX - r.left) * canvas.width / r.width),
+            Math.floor((e.clientY - r.top) * canvas.height / r.height)];
+  }
+  canvas.addEventListener('pointerdown', (e) => {
+    if (down || (e.pointerType === 'mouse' && e.button !== 0)) return;
+    down = true;
+    canvas.setPointerCapture(e.pointerId);
+    push(EV.down, ...point(e));
+    e.preventDefault();
+  });
+  canvas.addEventListener('pointermove', (e) => { if (down) push(EV.move, ...point(e)); });
+  const lift = (e) => { if (down) { down = false; push(EV.up, ...point(e)); } };
+  canvas.addEventListener('pointerup', lift);
+  canvas.addEventListener('pointercancel', lift);
+
+  // --- keys, as the desktop window takes them ---
+  const editKeys = { Backspace: [VK.back, 8], ArrowLeft: [VK.left, 0], ArrowRight: [VK.right, 0],
+                     Home: [VK.home, 0], End: [VK.end, 0] };
+  function vkForChar(c) {
+    if (c >= '0' && c <= '9') return c.charCodeAt(0);
+    return { '.': VK.period, '-': VK.minus, ' ': VK.space }[c] || 0;
+  }
+  window.addEventListener('keydown', (e) => {
+    const ctrl = e.ctrlKey || e.metaKey;
+    if (editKeys[e.key]) {
+      push(EV.key, editKeys[e.key][0], editKeys[e.key][1], 0, 0);
+    } else if (e.repeat) {
+      return;
+    } else if (e.key === 'F1' || e.key === 'F2') {
+      push(EV.softkey, e.key === 'F1' ? 0 : 1);
+    } else if (ctrl && (e.key === 'r' || e.key === 'R')) {
+      push(EV.turn, e.shiftKey ? -90 : 90);
+    } else if (ctrl && (e.key === 'v' || e.key === 'V')) {
+      return; // the browser's paste event follows
+    } else if (!ctrl && e.key.length === 1 && vkForChar(e.key)) {
+      push(EV.key, vkForChar(e.key), e.key.charCodeAt(0), 0, 0);
+    } else {
+      return;
+    }
+    e.preventDefault();
+  });
+  window.addEventListener('paste', (e) => {
+    const text = (e.clipboardData || window.clipboardData).getData('text');
+    e.preventDefault();
+    api.paste(text);
+  });
+
+  // --- the phone's orientation turns the device ---
+  function orientationIsLandscape() {
+    return window.matchMedia('(orientation: landscape)').matches &&
+      window.matchMedia('(pointer: coarse)').matches;
+  }
+  window.matchMedia('(orientation: landscape)').addEventListener('change', () => {
+    if (window.matchMedia('(pointer: coarse)').matches) push(EV.rotate, orientationIsLandscape() ? 90 : 0);
+  });
+
+  // --- for tests and for the page's own buttons ---
+  api.paste = (text) => { pasteTexts.push(text); push(EV.paste); };
+  api.tap = (x, y) => { push(EV.down, x, y); push(EV.up, x, y); };
+  api.softkey = (which) => push(EV.softkey, which);
+  api.rotate = (degrees) => push(EV.rotate, degrees);
+  api.presentedCount = () => presented;
+  // Resolves once the device has handled everything queued and waits again.
+  api.idle = () => (waiting && !queue.length ? Promise.resolve()
+                                            : new Promise((r) => idleWaiters.push(r)));
+  api.advance = async (ms) => {
+    for (let i = 0; i < ms; i++) {
+      manualMs++;
+      await api.idle();
+      if (wake) { const w = wake; wake = null; w(); }
+      await api.idle();
+    }
+  };
+  api.manual = manual;
+  return api;
+})();
+
+document.getElementById('restart').addEventListener('click', () => location.reload());
+if ('serviceWorker' in navigator && location.protocol !== 'file:') {
+  navigator.serviceWorker.register('sw.js');
+}

@@ -1,0 +1,12 @@
+# Writes SITE/sw.js from IN with @BUILD_ID@ the hash of the site's files.
+file(GLOB files ${SITE}/*)
+list(REMOVE_ITEM files ${SITE}/sw.js)
+list(SORT files)
+set(all "")
+foreach(f ${files})
+  file(SHA256 ${f} h)
+  string(APPEND all "${h}")
+endforeach()
+string(SHA256 id "${all}")
+string(SUBSTRING ${id} 0 16 BUILD_ID)
+configure_file(${IN} ${SITE}/sw.js @ONLY)

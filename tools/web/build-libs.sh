@@ -1,0 +1,103 @@
+#!/usr/bin/env bash
+# Builds the C libraries of the WebAssembly device with emcc from Debian's source packages
+# at the versions in libs.versions, into a cache keyed on those versions, this script and
+# the compiler: a second run with nothing changed does nothing.
+#
+#   tools/web/build-libs.sh [CACHE]    (default: $XDG_CACHE_HOME/tavorin, else ~/.cache/tavorin)
+#
+# Prints the prefix (include/, lib/) on its last line.
+set -euo pipefail
+here=$(cd "$(dirname "$0")" && pwd)
+cache=${1:-${XDG_CACHE_HOME:-$HOME/.cache}/tavorin}
+mkdir -p "$cache"
+cache=$(cd "$cache" && pwd)
+export NODE_PATH=${NODE_PATH:-/usr/share/nodejs}
+
+key=$( (cat "$here/libs.versions" "$0"; emcc --version | head -1) | sha256sum | cut -c1-16)
+prefix="$cache/wasm-libs-$key"
+if [ -f "$prefix/.complete" ]; then
+  echo "$prefix"
+  exit 0
+fi
+rm -rf "$prefix"
+mkdir -p "$prefix/include" "$prefix/lib"
+src="$cache/debsrc"
+cflags=(-O2 -DNDEBUG)
+
+declare -A dir
+while read -r pkg version mode; do
+  case $pkg in '' | '#'*) continue ;; esac
+  dir[$pkg]=$("$here/../debsrc/fetch.sh" "$pkg" "$version" "$src" $mode | tail -1)
+done <"$here/libs.versions"
+
+# Compiles the listed sources of one library into lib/libNAME.a.
+archive() {
+  local name=$1 srcdir=$2; shift 2
+  local obj="$prefix/obj/$name"
+  mkdir -p "$obj"
+  local f objs=()
+  for f in "$@"; do
+    objs+=("$obj/$(basename "${f%.c}").o")
+  done
+  # Four compilers at once; any failure stops the build.
+  printf '%s\n' "$@" | xargs -P4 -I{} sh -c \
+    'f={}; exec emcc "$@" -c "'"$srcdir"'/$f" -o "'"$obj"'/$(basename "${f%.c}").o"' \
+    sh "${cflags[@]}" "${extra[@]}"
+  emar rcs "$prefix/lib/lib$name.a" "${objs[@]}"
+}
+
+echo "building zlib" >&2
+z=${dir[zlib]}
+extra=(-DHAVE_UNISTD_H -DHAVE_STDARG_H)
+archive z "$z" adler32.c compress.c crc32.c deflate.c gzclose.c gzlib.c gzread.c gzwrite.c \
+  infback.c inffast.c inflate.c inftrees.c trees.c uncompr.c zutil.c
+cp "$z/zlib.h" "$z/zconf.h" "$prefix/include/"
+
+echo "building libpng" >&2
+p=${dir[libpng1.6]}
+cp "$p/scripts/pnglibconf.h.prebuilt" "$prefix/include/pnglibconf.h"
+cp "$p/png.h" "$p/pngconf.h" "$prefix/include/"
+extra=(-I"$prefix/include" -DPNG_ARM_NEON_OPT=0 -DPNG_INTEL_SSE_OPT=0)
+archive png16 "$p" png.c pngerror.c pngget.c pngmem.c pngpread.c pngread.c pngrio.c \
+  pngrtran.c pngrutil.c pngset.c pngtrans.c pngwio.c pngwrite.c pngwtran.c pngwutil.c
+ln -s libpng16.a "$prefix/lib/libpng.a"
+
+echo "building pixman" >&2
+x=${dir[pixman]}
+pv=$(sed -n "s/^[[:space:]]*version[[:space:]]*:[[:space:]]*'\([0-9.]*\)'.*/\1/p" "$x/meson.build" | head -1)
+IFS=. read -r pmaj pmin pmic <<<"$pv"
+mkdir -p "$prefix/include/pixman-1" "$prefix/obj/pixman-gen"
+sed -e "s/@PIXMAN_VERSION_MAJOR@/$pmaj/" -e "s/@PIXMAN_VERSION_MINOR@/$pmin/" \
+  -e "s/@PIXMAN_VERSION_MICRO@/$pmic/" "$x/pixman/pixman-version.h.in" \
+  >"$prefix/include/pixman-1/pixman-version.h"
+cp "$x/pixman/pixman.h" "$prefix/include/pixman-1/"
+# What configure would find on this target: no SIMD paths, no threads.
+cat >"$prefix/obj/pixman-gen/config.h" <<'CONFIG'
+#define PACKAGE "pixman"
+#define HAVE_BUILTIN_CLZ 1
+#define HAVE_FLOAT128 0
+#define PIXMAN_NO_TLS 1
+#define SIZEOF_LONG 4
+#define HAVE_POSIX_MEMALIGN 1
+CONFIG
+extra=(-DHAVE_CONFIG_H -I"$prefix/obj/pixman-gen" -I"$prefix/include/pixman-1" -Wno-unused-command-line-argument)
+archive pixman-1 "$x/pixman" pixman.c pixman-access.c pixman-access-accessors.c \
+  pixman-bits-image.c pixman-combine32.c pixman-combine-float.c pixman-conical-gradient.c \
+  pixman-filter.c pixman-x86.c pixman-mips.c pixman-arm.c pixman-ppc.c pixman-edge.c \
+  pixman-edge-accessors.c pixman-fast-path.c pixman-glyph.c pixman-general.c \
+  pixman-gradient-walker.c pixman-image.c pixman-implementation.c pixman-linear-gradient.c \
+  pixman-matrix.c pixman-noop.c pixman-radial-gradient.c pixman-region16.c \
+  pixman-region32.c pixman-solid-fill.c pixman-timer.c pixman-trap.c pixman-utils.c
+
+echo "building freetype" >&2
+f=${dir[freetype]}
+emcmake cmake -S "$f" -B "$prefix/obj/freetype" -DCMAKE_BUILD_TYPE=Release \
+  -DCMAKE_INSTALL_PREFIX="$prefix" -DFT_DISABLE_HARFBUZZ=ON -DFT_DISABLE_BZIP2=ON \
+  -DFT_DISABLE_PNG=ON -DFT_DISABLE_BROTLI=ON -DFT_REQUIRE_ZLIB=ON \
+  -DZLIB_LIBRARY="$prefix/lib/libz.a" -DZLIB_INCLUDE_DIR="$prefix/include" >/dev/null
+cmake --build "$prefix/obj/freetype" -j4 >/dev/null
+cmake --install "$prefix/obj/freetype" >/dev/null
+
+rm -rf "$prefix/obj"
+touch "$prefix/.complete"
+echo "$prefix"
