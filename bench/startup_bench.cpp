@@ -6,10 +6,12 @@
 //    presented (the host reports that moment on standard error when
 //    TAVORIN_REPORT_FIRST_FRAME is set), and on to exit at SIGTERM.
 // Each figure is the median of the rounds in wall time, with the CPU time (user + system)
-// and the peak resident memory; the ratio column divides by the reference's median. Extra
+// and the peak resident memory; "ratio" divides the median by the reference's, "cpu ratio"
+// is the median of each round's CPU time over the reference's in that round. Extra
 // replay binaries given as arguments are measured beside the built one (before and after a
 // change, in the same run). It prints figures and never asserts.
 #include <fcntl.h>
+#include <poll.h>
 #include <signal.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
@@ -63,13 +65,15 @@ double since_ms(steady::time_point start)
 
 // Reads the child's standard error until the host's first-frame line; the milliseconds
 // from start to the moment the line gives (the host reads the same monotonic clock), or a
-// negative value when the child ends without one.
+// negative value when the child ends or stays silent for 10 s without one.
 double wait_for_first_frame(int fd, steady::time_point start)
 {
     std::string seen;
     char buf[512];
     for (;;)
     {
+        struct pollfd p = {fd, POLLIN, 0};
+        if (poll(&p, 1, 10000) <= 0) return -1;
         ssize_t n = read(fd, buf, sizeof buf);
         if (n <= 0) return -1;
         seen.append(buf, (size_t)n);
@@ -133,20 +137,23 @@ double median(std::vector<double> v)
     return v[v.size() / 2];
 }
 
-void report(const command &c, double reference_ms)
+void report(const command &c, const command &reference)
 {
-    std::vector<double> wall, cpu;
+    std::vector<double> wall, cpu, cpu_ratio, reference_wall;
     long rss = 0;
-    for (const run_figures &r : c.runs)
+    for (size_t i = 0; i < c.runs.size(); i++)
     {
+        const run_figures &r = c.runs[i];
         wall.push_back(r.wall_ms);
         cpu.push_back(r.cpu_ms);
+        cpu_ratio.push_back(r.cpu_ms / reference.runs[i].cpu_ms);
+        reference_wall.push_back(reference.runs[i].wall_ms);
         rss = std::max(rss, r.rss_kb);
     }
-    double w = median(wall);
-    std::printf("%-52s %8.2f %8.2f %8.2f %6.2fx %7.1f\n", c.label.c_str(), w,
+    double w = median(wall), reference_ms = median(reference_wall);
+    std::printf("%-44s %8.2f %8.2f %8.2f %6.2fx %6.2fx %7.1f\n", c.label.c_str(), w,
                 *std::min_element(wall.begin(), wall.end()), median(cpu), w / reference_ms,
-                rss / 1024.0);
+                median(cpu_ratio), rss / 1024.0);
     if (c.window)
     {
         std::vector<double> ok;
@@ -155,7 +162,7 @@ void report(const command &c, double reference_ms)
         if (ok.empty())
             std::printf("  (no first-frame report: was tavorin built with the hook?)\n");
         else
-            std::printf("%-52s %8.2f %8.2f %8s %6.2fx\n", "  exec to first presented frame",
+            std::printf("%-44s %8.2f %8.2f %8s %6.2fx\n", "  exec to first presented frame",
                         median(ok), *std::min_element(ok.begin(), ok.end()), "",
                         median(ok) / reference_ms);
     }
@@ -222,14 +229,11 @@ int main(int argc, char **argv)
             run_once(c);
     unlink(shot.c_str());
 
-    std::vector<double> reference;
-    for (const run_figures &r : commands[0].runs)
-        reference.push_back(r.wall_ms);
-    double reference_ms = median(reference);
-    std::printf("%d rounds; medians in ms; ratio = wall time / the reference's wall time\n",
-                rounds);
-    std::printf("%-52s %8s %8s %8s %7s %7s\n", "", "wall", "min", "cpu", "ratio", "RSS MB");
+    std::printf("%d rounds; medians in ms, beside the reference run in the same rounds\n", rounds);
+    std::printf("%-44s %8s %8s %8s %7s %7s %7s\n", "", "wall", "min", "cpu", "ratio", "cpu",
+                "RSS MB");
+    std::printf("%-44s %8s %8s %8s %7s %7s\n", "", "", "", "", "", "ratio");
     for (const command &c : commands)
-        report(c, reference_ms);
+        report(c, commands[0]);
     return 0;
 }

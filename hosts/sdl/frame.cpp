@@ -8,6 +8,10 @@
 #include <algorithm>
 #include <cstring>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 namespace tavorin_sdl {
 
 int choose_scale(int screen_w, int screen_h, int avail_w, int avail_h) {
@@ -126,6 +130,25 @@ template <int S> void widen_row(uint32_t *out, const uint32_t *in, int n) {
     }
 }
 
+// Scale 2, both window rows of a screen row in one pass: four screen pixels are loaded at
+// once and each is written twice across and twice down, so the second row is not copied
+// from the first.
+void widen_pair_2(uint32_t *out0, uint32_t *out1, const uint32_t *in, int n) {
+    int i = 0;
+#if defined(__SSE2__)
+    for (; i + 4 <= n; i += 4) {
+        __m128i p = _mm_loadu_si128((const __m128i *)(in + i));
+        __m128i lo = _mm_unpacklo_epi32(p, p), hi = _mm_unpackhi_epi32(p, p);
+        _mm_storeu_si128((__m128i *)(out0 + 2 * i), lo);
+        _mm_storeu_si128((__m128i *)(out0 + 2 * i + 4), hi);
+        _mm_storeu_si128((__m128i *)(out1 + 2 * i), lo);
+        _mm_storeu_si128((__m128i *)(out1 + 2 * i + 4), hi);
+    }
+#endif
+    for (; i < n; ++i)
+        out0[2 * i] = out0[2 * i + 1] = out1[2 * i] = out1[2 * i + 1] = in[i];
+}
+
 void widen_row_any(uint32_t *out, const uint32_t *in, int n, int scale) {
     for (int i = 0; i < n; ++i)
         std::fill_n(out + (size_t)i * scale, scale, in[i]);
@@ -168,7 +191,15 @@ screen_rect scale_copy(const uint32_t *src, int src_w, int src_h, int src_stride
         clip({s.x * scale, s.y * scale, s.w * scale, s.h * scale}, dst.width, dst.height);
     if (is_empty(w)) return w;
     const size_t row_bytes = (size_t)w.w * 4;
-    for (int wy = w.y, sy = s.y; wy < w.y + w.h; ++sy) {
+    int wy = w.y, sy = s.y;
+    if (scale == 2 && w.w % 2 == 0) {
+        // Whole blocks across: the common window scale takes its rows two at a time.
+        for (; wy + 2 <= w.y + w.h; wy += 2, ++sy) {
+            uint32_t *first = dst.data + (size_t)wy * dst.stride + w.x;
+            widen_pair_2(first, first + dst.stride, src + (size_t)sy * src_stride + s.x, w.w / 2);
+        }
+    }
+    while (wy < w.y + w.h) {
         uint32_t *first = dst.data + (size_t)wy * dst.stride + w.x;
         widen(first, src + (size_t)sy * src_stride + s.x, w.w, scale);
         // The block's other rows repeat its first.
@@ -176,6 +207,7 @@ screen_rect scale_copy(const uint32_t *src, int src_w, int src_h, int src_stride
         for (int k = 1; k < rows; ++k)
             std::memcpy(first + (size_t)k * dst.stride, first, row_bytes);
         wy += rows;
+        ++sy;
     }
     return w;
 }

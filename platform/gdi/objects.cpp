@@ -20,6 +20,7 @@ constexpr int kStockCount = DEFAULT_GUI_FONT + 1;
 
 struct object_table {
     std::deque<object> slots; // a deque keeps every object where it is while the table grows
+    std::vector<object *> where; // each slot's address by index: a lookup is one load
     std::vector<uint32_t> free_slots;
     HGDIOBJ stock[kStockCount] = {};
     HGDIOBJ default_bitmap = nullptr;
@@ -64,8 +65,9 @@ HGDIOBJ object_table::add(kind k, bool is_stock, object **out) {
         if (slots.size() > kIndexMask) return nullptr;
         index = (uint32_t)slots.size();
         slots.emplace_back();
+        where.push_back(&slots.back());
     }
-    object &o = slots[index];
+    object &o = *where[index];
     uint32_t generation = (o.generation + 1) & kGenerationMask;
     if (generation == 0) generation = 1;
     o = object{};
@@ -143,8 +145,8 @@ object *lookup(const void *handle) {
     kind k = (kind)((uintptr_t)handle & 0xf);
     if (generation == 0 || k == kind::none) return nullptr;
     object_table &t = table();
-    if (index >= t.slots.size()) return nullptr;
-    object &o = t.slots[index];
+    if (index >= t.where.size()) return nullptr;
+    object &o = *t.where[index];
     if (o.generation != generation || o.k != k) return nullptr;
     return &o;
 }

@@ -154,12 +154,14 @@ void copy_block(pixman_image_t *src, int sx, int sy, pixman_image_t *dst, int dx
     if (w <= 0 || h <= 0) return;
     pixman_format_code_t f = pixman_image_get_format(src);
     if (f == pixman_image_get_format(dst) && is_argb32(f)) {
+        // The C library's copy moves each row with the machine's widest loads and stores,
+        // in fewer instructions than pixman's blit for the row lengths of a screen.
         int ss = pixman_image_get_stride(src), ds = pixman_image_get_stride(dst);
-        // pixman's own blit copies the rows with its widest loads; it declines only
-        // layouts it has no copy for, which then go through the composite below.
-        if (pixman_blt(pixman_image_get_data(src), pixman_image_get_data(dst), ss / 4, ds / 4, 32,
-                       32, sx, sy, dx, dy, w, h))
-            return;
+        const char *from = (const char *)pixman_image_get_data(src) + (ptrdiff_t)sy * ss + sx * 4;
+        char *to = (char *)pixman_image_get_data(dst) + (ptrdiff_t)dy * ds + dx * 4;
+        for (int y = 0; y < h; ++y, from += ss, to += ds)
+            std::memcpy(to, from, (size_t)w * 4);
+        return;
     }
     pixman_image_composite32(PIXMAN_OP_SRC, src, nullptr, dst, sx, sy, 0, 0, dx, dy, w, h);
 }

@@ -10,6 +10,7 @@
 #include <pixman.h>
 
 std::vector<Notification> g_notifications;
+test::message_log g_commands;
 COLORREF g_crText = RGB(100, 200, 200);
 COLORREF g_crBack = RGB(50, 50, 50);
 HBRUSH g_hbrEdit = nullptr;
@@ -24,6 +25,7 @@ bool g_bStarted = false;
 LRESULT CALLBACK ParentProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
     switch (msg) {
     case WM_COMMAND:
+        g_commands.record(hwnd, msg, wParam, lParam);
         if (LOWORD(wParam) == kEditId) {
             WCHAR sz[64] = {};
             GetWindowTextW((HWND)lParam, sz, 64);
@@ -67,7 +69,7 @@ void EditTest::SetUp() {
         RegisterClassW(&wc);
         g_bStarted = true;
     }
-    g_notifications.clear();
+    ClearNotifications();
     g_hbrEdit = CreateSolidBrush(g_crBack);
     RECT rcWork = plat::work_area();
     m_hwndParent = CreateWindowExW(0, u"EditTestParent", u"Parent", WS_VISIBLE, rcWork.left,
@@ -97,7 +99,7 @@ HWND EditTest::CreateEdit(DWORD style, int limit) {
     SendMessageW(m_hwndEdit, WM_SETFONT, (WPARAM)m_hFont, FALSE);
     SetFocus(m_hwndEdit);
     Idle();
-    g_notifications.clear();
+    ClearNotifications();
     return m_hwndEdit;
 }
 
@@ -130,11 +132,16 @@ DWORD EditTest::Selection() {
     return (DWORD)SendMessageW(m_hwndEdit, EM_GETSEL, 0, 0);
 }
 
-std::vector<WORD> EditTest::Codes() {
-    std::vector<WORD> codes;
-    for (const Notification &n : g_notifications)
-        codes.push_back(n.code);
-    return codes;
+std::vector<test::expected_message> EditTest::Notified(const std::vector<WORD> &codes) {
+    std::vector<test::expected_message> rows;
+    for (WORD code : codes)
+        rows.push_back({m_hwndParent, WM_COMMAND, MAKEWPARAM(kEditId, code), (LPARAM)m_hwndEdit});
+    return rows;
+}
+
+void EditTest::ClearNotifications() {
+    g_notifications.clear();
+    g_commands.clear();
 }
 
 uint32_t EditTest::Pixel(int x, int y) {

@@ -3,6 +3,7 @@
 // device's input queue, as a host's would.
 #pragma once
 
+#include "messages.h"
 #include "plat/host.h"
 
 #include <windows.h>
@@ -35,7 +36,11 @@ class EditTest : public ::testing::Test {
 
     std::string Text();
     DWORD Selection(); // EM_GETSEL's result
-    std::vector<WORD> Codes();
+    // The rows of the control's notifications with these codes, in order, for checking
+    // g_commands with test::matches.
+    std::vector<test::expected_message> Notified(const std::vector<WORD> &codes);
+    // Forgets the notifications so far.
+    void ClearNotifications();
 
     // The pixel of the screen at a point of the edit control's client area, as 0xRRGGBB.
     uint32_t Pixel(int x, int y);
@@ -47,6 +52,8 @@ class EditTest : public ::testing::Test {
 
 // Every notification the parent received since the control was created.
 extern std::vector<Notification> g_notifications;
+// Every WM_COMMAND the parent received since the control was created.
+extern test::message_log g_commands;
 // The colours the parent sets on the control's DC and the brush it returns; a null brush
 // means the parent does not answer WM_CTLCOLOREDIT.
 extern COLORREF g_crText, g_crBack;

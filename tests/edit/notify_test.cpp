@@ -82,7 +82,7 @@ TEST_F(EditTest, EveryChangeNotifiesAtOnce) {
         Type("12");
         Type(c.setup);
         plat::set_clipboard_text(Utf16(c.clipboard));
-        g_notifications.clear();
+        ClearNotifications();
         // The notification must have arrived when the call returns: nothing runs in between.
         c.action(m_hwndEdit);
         int nChanges = 0;
@@ -108,15 +108,15 @@ TEST_F(EditTest, SetTextNotifiesBeforeItReturns) {
 TEST_F(EditTest, UpdateComesBeforeChange) {
     CreateEdit(ES_NUMBER);
     Type("1");
-    EXPECT_EQ(Codes(), (std::vector<WORD>{EN_UPDATE, EN_CHANGE}));
+    EXPECT_TRUE(test::matches(g_commands.of(), Notified({EN_UPDATE, EN_CHANGE})));
 }
 
 TEST_F(EditTest, TypingAtTheLimitSendsMaxText) {
     CreateEdit(ES_NUMBER, 2);
     Type("12");
-    g_notifications.clear();
+    ClearNotifications();
     Type("3");
-    EXPECT_EQ(Codes(), (std::vector<WORD>{EN_MAXTEXT}));
+    EXPECT_TRUE(test::matches(g_commands.of(), Notified({EN_MAXTEXT})));
     EXPECT_EQ(Text(), "12");
 }
 
@@ -124,7 +124,7 @@ TEST_F(EditTest, FocusChangesNotify) {
     CreateEdit(ES_NUMBER);
     SetFocus(m_hwndParent);
     SetFocus(m_hwndEdit);
-    EXPECT_EQ(Codes(), (std::vector<WORD>{EN_KILLFOCUS, EN_SETFOCUS}));
+    EXPECT_TRUE(test::matches(g_commands.of(), Notified({EN_KILLFOCUS, EN_SETFOCUS})));
 }
 
 // A parent that sets the text again from its EN_CHANGE handler, as a program's character

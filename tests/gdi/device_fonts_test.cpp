@@ -13,7 +13,7 @@
 
 namespace {
 
-const COLORREF kBlack = RGB(0, 0, 0), kWhite = RGB(255, 255, 255);
+const COLORREF kWhite = RGB(255, 255, 255);
 
 // The picture of one text drawn white on black in a font of height 25.
 std::string Drawn(const std::u16string &text, const char *face = "Tahoma",
