@@ -2,7 +2,8 @@
  *
  *   window-probe keys WINDOW N      N key presses (XTest), each timed from the press to the
  *                                   window's next damage and an XGetImage of what changed;
- *                                   prints the median and the quartiles in milliseconds.
+ *                                   prints the median and the quartiles in milliseconds,
+ *                                   and the median to the damage alone.
  *   window-probe drag WINDOW X Y DX DY N MS
  *                                   presses the left button at (X, Y) of the window, moves
  *                                   N times by (DX, DY) alternately there and back, MS
@@ -31,19 +32,25 @@ static double now_ms(void) {
 
 static int damage_event;
 
-/* Waits up to timeout_ms for a damage event of the window; fills the damaged box. */
+/* Waits up to timeout_ms for damage of the window; fills the first rectangle damaged, and
+ * takes the other damage events the server has already sent with it. The damage is asked
+ * for as rectangles: at the "non-empty" level the server reports the whole window as the
+ * area, and reading that back would time the read of the window, not the change. */
 static int wait_damage(Display *d, Damage damage, double timeout_ms, XRectangle *box) {
     double end = now_ms() + timeout_ms;
+    int got = 0;
     for (;;) {
         while (XPending(d)) {
             XEvent e;
             XNextEvent(d, &e);
             if (e.type == damage_event + XDamageNotify) {
-                XDamageNotifyEvent *de = (XDamageNotifyEvent *)&e;
-                *box = de->area;
-                XDamageSubtract(d, damage, None, None);
-                return 1;
+                if (!got) *box = ((XDamageNotifyEvent *)&e)->area;
+                got = 1;
             }
+        }
+        if (got) {
+            XDamageSubtract(d, damage, None, None);
+            return 1;
         }
         double left = end - now_ms();
         if (left <= 0) return 0;
@@ -66,7 +73,7 @@ static int cmp(const void *a, const void *b) {
 
 static int keys(Display *d, Window w, Damage damage, int n) {
     KeyCode one = XKeysymToKeycode(d, XK_1), back = XKeysymToKeycode(d, XK_BackSpace);
-    double *t = calloc((size_t)n, sizeof *t);
+    double *t = calloc((size_t)n, sizeof *t), *seen = calloc((size_t)n, sizeof *seen);
     int got = 0;
     XSetInputFocus(d, w, RevertToParent, CurrentTime);
     drain_damage(d, damage);
@@ -78,6 +85,7 @@ static int keys(Display *d, Window w, Damage damage, int n) {
         XFlush(d);
         XRectangle box;
         if (wait_damage(d, damage, 1000, &box)) {
+            seen[got] = now_ms() - start;
             XImage *img = XGetImage(d, w, box.x, box.y, box.width ? box.width : 1,
                                     box.height ? box.height : 1, AllPlanes, ZPixmap);
             t[got++] = now_ms() - start;
@@ -91,9 +99,11 @@ static int keys(Display *d, Window w, Damage damage, int n) {
         return 1;
     }
     qsort(t, (size_t)got, sizeof *t, cmp);
-    printf("keys %d median_ms %.3f q1_ms %.3f q3_ms %.3f\n", got, t[got / 2], t[got / 4],
-           t[got * 3 / 4]);
+    qsort(seen, (size_t)got, sizeof *seen, cmp);
+    printf("keys %d median_ms %.3f q1_ms %.3f q3_ms %.3f damage_median_ms %.3f\n", got, t[got / 2],
+           t[got / 4], t[got * 3 / 4], seen[got / 2]);
     free(t);
+    free(seen);
     return 0;
 }
 
@@ -141,7 +151,7 @@ int main(int argc, char **argv) {
         return 1;
     }
     Window w = (Window)strtoul(argv[2], NULL, 0);
-    Damage damage = XDamageCreate(d, w, XDamageReportNonEmpty);
+    Damage damage = XDamageCreate(d, w, XDamageReportDeltaRectangles);
     int rc;
     if (strcmp(argv[1], "keys") == 0)
         rc = keys(d, w, damage, atoi(argv[3]));
