@@ -4,7 +4,8 @@
 //    right soft key (`start`, `softkey right`), and until its first frame is written;
 //  - with --window TAVORIN and a DISPLAY, the window from exec until its first frame is
 //    presented (the host reports that moment on standard error when
-//    TAVORIN_REPORT_FIRST_FRAME is set), and on to exit at SIGTERM.
+//    TAVORIN_REPORT_FIRST_FRAME is set), and on to exit at SIGTERM; --window may be given
+//    more than once, to measure window binaries before and after a change in the same run.
 // Each figure is the median of the rounds in wall time, with the CPU time (user + system)
 // and the peak resident memory; "ratio" divides the median by the reference's, "cpu ratio"
 // is the median of each round's CPU time over the reference's in that round. Extra
@@ -170,7 +171,7 @@ void report(const command &c, const command &reference)
 
 int usage()
 {
-    std::fprintf(stderr, "usage: tavorin-startup-bench [--rounds N] [--window TAVORIN] "
+    std::fprintf(stderr, "usage: tavorin-startup-bench [--rounds N] [--window TAVORIN]... "
                          "[REPLAY...]\n");
     return 2;
 }
@@ -180,7 +181,7 @@ int usage()
 int main(int argc, char **argv)
 {
     int rounds = 31;
-    std::string window;
+    std::vector<std::string> windows;
     std::vector<std::string> replays;
     for (int i = 1; i < argc; i++)
     {
@@ -188,7 +189,7 @@ int main(int argc, char **argv)
         if (a == "--rounds" && i + 1 < argc)
             rounds = std::max(1, std::atoi(argv[++i]));
         else if (a == "--window" && i + 1 < argc)
-            window = argv[++i];
+            windows.push_back(argv[++i]);
         else if (!a.empty() && a[0] == '-')
             return usage();
         else
@@ -207,14 +208,15 @@ int main(int argc, char **argv)
         commands.push_back(
             {"replay: start, first frame written" + name, {r, "-"}, "start\nshot " + shot + "\n"});
     }
-    if (!window.empty())
+    if (!windows.empty() && !std::getenv("DISPLAY"))
     {
-        if (!std::getenv("DISPLAY"))
-        {
-            std::fprintf(stderr, "--window needs a DISPLAY\n");
-            return 2;
-        }
-        commands.push_back({"window: exec to exit at SIGTERM", {window}, "", true});
+        std::fprintf(stderr, "--window needs a DISPLAY\n");
+        return 2;
+    }
+    for (const std::string &w : windows)
+    {
+        std::string name = windows.size() > 1 ? " [" + w + "]" : "";
+        commands.push_back({"window: exec to exit at SIGTERM" + name, {w}, "", true});
     }
 
     // One run of each first, unmeasured, so every binary and file is in the page cache.
