@@ -18,13 +18,14 @@ void CreateBackBuffer()
     LoadAllImages();
 }
 
-// Recomposes the whole screen from black and copies only the invalid rectangle.
+// Recomposes the screen from black and copies only the invalid rectangle. Only that
+// rectangle is cleared first: nothing else of the back buffer is ever copied, so what is
+// left elsewhere from earlier paints does not matter.
 void PaintWindow(HDC hdc, PAINTSTRUCT *pps)
 {
-    RECT rcAll = {0, 0, BACK_BUFFER_SIZE, BACK_BUFFER_SIZE};
-    FillRect(g_hdcBack, &rcAll, (HBRUSH)GetStockObject(BLACK_BRUSH));
-    PaintScreen(g_hdcBack);
     const RECT *prc = &pps->rcPaint;
+    FillRect(g_hdcBack, prc, (HBRUSH)GetStockObject(BLACK_BRUSH));
+    PaintScreen(g_hdcBack);
     BitBlt(hdc, prc->left, prc->top, prc->right - prc->left, prc->bottom - prc->top, g_hdcBack,
            prc->left, prc->top, SRCCOPY);
 }
