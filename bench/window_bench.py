@@ -7,7 +7,9 @@ present   the host's present step for the whole screen at scale 2 (present-bench
 drag      CPU of the tavorin process per frame while the result list is dragged (moves
           MOVE_MS apart, each one frame), beside the floor.
 keys      key to pixels: an XTest key press until the window's damage and an XGetImage of
-          it (window-probe keys), median; qalculate-gtk's beside it when installed.
+          the rectangle damaged first (window-probe keys), median; beside it the floor (a
+          plain Xlib window filling a rectangle for each key, floor-window) and
+          qalculate-gtk's when installed.
 idle      wakeups a second over IDLE_S seconds with the caret blinking: the voluntary
           context switches of all of the process's threads (each sleep ends in one), beside
           qalculate-gtk's when installed.
@@ -303,6 +305,10 @@ def main():
                 continue
             line = f"{label}: " + form.format(
                 measure(args, env, work, [args.tavorin], "^Tavorin$", name))
+            floor_window = os.path.join(args.build, "bench", "floor-window")
+            if name == "keys" and os.path.exists(floor_window):
+                line += "; floor window " + form.format(
+                    measure(args, env, work, [floor_window], "^floor-window$", "floor_" + name))
             if qalculate:
                 line += "; qalculate-gtk " + form.format(
                     measure(args, env, work, [qalculate], "^Qalculate!$", "qalculate_" + name))
