@@ -216,6 +216,13 @@ const char16_t *const kFiles[] = {u"\\Windows\\unit_length.png", u"\\Windows\\un
 const char16_t kVibeKey[] = u"HKEY_CURRENT_USER\\ControlPanel\\VibeTonz";
 const char16_t kPhoneKey[] = u"HKEY_LOCAL_MACHINE\\System\\State\\Dastrel\\Phone";
 
+// The scratch folder of the host files below, removed when the process ends.
+std::string scratch_dir;
+void remove_scratch_dir() {
+    for (const char *name : {"/garbage.png", "/empty.png"}) unlink((scratch_dir + name).c_str());
+    rmdir(scratch_dir.c_str());
+}
+
 struct fuzz_device {
     fuzz_host host;
     bool down = false;
@@ -225,6 +232,8 @@ struct fuzz_device {
     fuzz_device() {
         char dir[] = "/tmp/tavorin-fuzz-XXXXXX";
         FUZZ_CHECK(mkdtemp(dir) != nullptr);
+        scratch_dir = dir;
+        std::atexit(remove_scratch_dir);
         files[0] = std::string(dir) + "/garbage.png";
         files[1] = std::string(dir) + "/empty.png";
         files[2] = std::string(TAVORIN_DEVICE_FILES_DIR) + "/Windows/dropdown_list.png";
