@@ -76,6 +76,14 @@ bool sdl_host::init_video(std::string *error) {
     // An ordinary desktop window: the compositor stays on (SDL asks to bypass it by
     // default, which suits full-screen games and makes desktops flicker).
     SDL_SetHint(SDL_HINT_VIDEO_X11_NET_WM_BYPASS_COMPOSITOR, "0");
+    // A converter leaves the screen saver to the desktop; keeping it off is for games and
+    // players (and asking the session bus to hold it off costs a round trip at start).
+    SDL_SetHint(SDL_HINT_VIDEO_ALLOW_SCREENSAVER, "1");
+    // The device takes digits, a point, a minus and a space as typed text, and no compose
+    // sequence makes one of them, so the input method opens on an empty compose table:
+    // parsing the locale's table of thousands of sequences was most of the window's start.
+    // Plain keys still give their text through the input method.
+    SDL_setenv("XCOMPOSEFILE", "/dev/null", 1);
     std::string display = x11 && *x11 ? x11 : wayland;
     if (SDL_Init(SDL_INIT_VIDEO) != 0) {
         *error = "no display available (cannot open the display " + display + ": " +
