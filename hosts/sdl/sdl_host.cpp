@@ -102,19 +102,24 @@ bool sdl_host::init_video(std::string *error) {
     }
     ignore_lost_wakeups();
     start_ticks_ = SDL_GetTicks64();
-
-    // A rumble motor when the machine has one; otherwise vibrate() shows a tick.
-    if (SDL_InitSubSystem(SDL_INIT_HAPTIC) == 0) {
-        for (int i = 0; i < SDL_NumHaptics() && !haptic_; ++i) {
-            SDL_Haptic *h = SDL_HapticOpen(i);
-            if (!h) continue;
-            if (SDL_HapticRumbleSupported(h) == SDL_TRUE && SDL_HapticRumbleInit(h) == 0)
-                haptic_ = h;
-            else
-                SDL_HapticClose(h);
-        }
-    }
     return true;
+}
+
+void sdl_host::open_motor() {
+    // Looking for a motor loads the device manager's library and walks the input devices,
+    // a millisecond nothing before the first vibration needs, so it waits for that.
+    if (motor_sought_ || !video_) return;
+    motor_sought_ = true;
+    // A rumble motor when the machine has one; otherwise vibrate() shows a tick.
+    if (SDL_InitSubSystem(SDL_INIT_HAPTIC) != 0) return;
+    for (int i = 0; i < SDL_NumHaptics() && !haptic_; ++i) {
+        SDL_Haptic *h = SDL_HapticOpen(i);
+        if (!h) continue;
+        if (SDL_HapticRumbleSupported(h) == SDL_TRUE && SDL_HapticRumbleInit(h) == 0)
+            haptic_ = h;
+        else
+            SDL_HapticClose(h);
+    }
 }
 
 bool sdl_host::open_window(int scale, std::string *error) {
@@ -167,6 +172,7 @@ void sdl_host::shut_down() {
         SDL_HapticClose(haptic_);
         haptic_ = nullptr;
     }
+    motor_sought_ = false;
     x11_.detach();
     if (window_) {
         SDL_DestroyWindow(window_);
@@ -209,6 +215,7 @@ void sdl_host::trace_line(const std::string &utf8) {
 }
 
 void sdl_host::vibrate(int strength, int duration_ms) {
+    if (strength > 0) open_motor();
     if (haptic_) {
         if (strength <= 0)
             SDL_HapticRumbleStop(haptic_);
