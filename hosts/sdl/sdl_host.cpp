@@ -146,6 +146,9 @@ bool sdl_host::open_window(int scale, std::string *error) {
     SDL_StartTextInput();
     mark_all();
     show_frame(now_ms());
+    // This frame shows the device before the program runs; the program's first screen
+    // follows as soon as it is painted instead of a refresh after it.
+    ever_shown_ = false;
     if (!waker_.start({plat::device_event_fd(), catch_end_signals()}))
         std::fprintf(stderr, "tavorin: cannot watch the device's descriptors (%s)\n",
                      SDL_GetError());
