@@ -142,13 +142,15 @@ bool sdl_host::open_window(int scale, std::string *error) {
     shown_w_ = sw;
     shown_h_ = sh;
     x11_.attach(window_);
-    set_window_icon();
     SDL_StartTextInput();
     mark_all();
     show_frame(now_ms());
     // This frame shows the device before the program runs; the program's first screen
     // follows as soon as it is painted instead of a refresh after it.
     ever_shown_ = false;
+    // The icon (decoded from the program's resources) is for the desktop's task list, not
+    // for the first frame, so it follows it.
+    set_window_icon();
     if (!waker_.start({plat::device_event_fd(), catch_end_signals()}))
         std::fprintf(stderr, "tavorin: cannot watch the device's descriptors (%s)\n",
                      SDL_GetError());
