@@ -136,6 +136,9 @@ void run_once(command &c)
     wait4(pid, &status, 0, &usage);
     c.runs.push_back({since_ms(start), cpu_ms(usage), usage.ru_maxrss});
     close(err[0]);
+    // A window started at once after another has gone starts some 30 ms later, while the
+    // display server is still done with the last; the next run waits until it is.
+    if (c.window) usleep(250 * 1000);
 }
 
 double median(std::vector<double> v)
