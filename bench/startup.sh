@@ -2,10 +2,10 @@
 # Start-up beside Debian's `units -t '1 km' mile` in the same run, measured and never
 # asserted: tavorin-replay from exec to idle and exit (`start`, `softkey right`) and to its
 # first frame written, and, when Xvfb is installed and the window was built, tavorin from
-# exec to its first presented frame on a fresh Xvfb.
-#   bench/startup.sh [BUILD_DIR] [ROUNDS] [OTHER_REPLAY...]
-# OTHER_REPLAY: further tavorin-replay binaries to measure beside the build's (before and
-# after a change, in the same run).
+# exec to its first presented frame and to the program's first screen on a fresh Xvfb.
+#   bench/startup.sh [BUILD_DIR] [ROUNDS] [OTHER...]
+# OTHER: further tavorin-replay binaries, and tavorin ones (a file named tavorin), to measure
+# beside the build's (before and after a change, in the same run).
 set -euo pipefail
 build=${1:-build}
 rounds=${2:-31}
@@ -26,11 +26,18 @@ if command -v Xvfb >/dev/null && [ -x "$build/hosts/sdl/tavorin" ]; then
     mkdir -m 700 "$work/runtime"
     export XDG_RUNTIME_DIR="$work/runtime"
     window=(--window "$build/hosts/sdl/tavorin")
+    for other in "$@"; do
+      [ "$(basename "$other")" = tavorin ] && window+=(--window "$other")
+    done
   else
     echo "(Xvfb did not start: the window is not measured)"
   fi
 fi
 
-replays=("$build/hosts/replay/tavorin-replay" "$@")
-[ $# -eq 0 ] && replays=()
+others=()
+for other in "$@"; do
+  [ "$(basename "$other")" = tavorin ] || others+=("$other")
+done
+replays=("$build/hosts/replay/tavorin-replay" "${others[@]}")
+[ ${#others[@]} -eq 0 ] && replays=()
 "$bench" --rounds "$rounds" "${window[@]}" "${replays[@]}"

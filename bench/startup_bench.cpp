@@ -3,9 +3,9 @@
 //  - `tavorin-replay` from exec until the program has started, gone idle and exited on the
 //    right soft key (`start`, `softkey right`), and until its first frame is written;
 //  - with --window TAVORIN and a DISPLAY, the window from exec until its first frame is
-//    presented (the host reports that moment on standard error when
-//    TAVORIN_REPORT_FIRST_FRAME is set), and on to exit at SIGTERM; --window may be given
-//    more than once, to measure window binaries before and after a change in the same run.
+//    presented and until the program's first screen is (settled: the host reports both
+//    moments on standard error when TAVORIN_REPORT_FIRST_FRAME is set), and on to exit at
+//    SIGTERM. --window may be given more than once (before and after a change).
 // Each figure is the median of the rounds in wall time, with the CPU time (user + system)
 // and the peak resident memory; "ratio" divides the median by the reference's, "cpu ratio"
 // is the median of each round's CPU time over the reference's in that round. Extra
@@ -51,6 +51,7 @@ struct command
     bool window;        // measure to the first presented frame reported on stderr
     std::vector<run_figures> runs;
     std::vector<double> first_frame_ms;
+    std::vector<double> settled_ms; // to the program's first screen
 };
 
 double cpu_ms(const struct rusage &u)
@@ -64,26 +65,30 @@ double since_ms(steady::time_point start)
     return std::chrono::duration<double, std::milli>(steady::now() - start).count();
 }
 
-// Reads the child's standard error until the host's first-frame line; the milliseconds
-// from start to the moment the line gives (the host reads the same monotonic clock), or a
-// negative value when the child ends or stays silent for 10 s without one.
-double wait_for_first_frame(int fd, steady::time_point start)
+// Reads the child's standard error until the host's line for the program's first screen;
+// the milliseconds from start to the moments the first-frame line and that line give (the
+// host reads the same monotonic clock), each negative when the child ends or stays silent
+// for 10 s without it.
+std::pair<double, double> wait_for_frames(int fd, steady::time_point start)
 {
+    const std::string first = "first frame presented at ";
+    const std::string settled = "program's first screen presented at ";
+    double start_ms = std::chrono::duration<double, std::milli>(start.time_since_epoch()).count();
+    auto moment = [&](const std::string &seen, const std::string &what) {
+        size_t at = seen.find(what);
+        if (at == std::string::npos || seen.find('\n', at) == std::string::npos) return -1.0;
+        return std::atof(seen.c_str() + at + what.size()) - start_ms;
+    };
     std::string seen;
     char buf[512];
     for (;;)
     {
+        double settled_at = moment(seen, settled);
+        if (settled_at >= 0) return {moment(seen, first), settled_at};
         struct pollfd p = {fd, POLLIN, 0};
-        if (poll(&p, 1, 10000) <= 0) return -1;
-        ssize_t n = read(fd, buf, sizeof buf);
-        if (n <= 0) return -1;
+        ssize_t n = poll(&p, 1, 10000) > 0 ? read(fd, buf, sizeof buf) : 0;
+        if (n <= 0) return {moment(seen, first), -1};
         seen.append(buf, (size_t)n);
-        size_t at = seen.find("first frame presented at ");
-        if (at == std::string::npos || seen.find('\n', at) == std::string::npos) continue;
-        double host_ms = std::atof(seen.c_str() + at + std::strlen("first frame presented at "));
-        double start_ms =
-            std::chrono::duration<double, std::milli>(start.time_since_epoch()).count();
-        return host_ms - start_ms;
     }
 }
 
@@ -120,7 +125,9 @@ void run_once(command &c)
     (void)written;
     if (c.window)
     {
-        c.first_frame_ms.push_back(wait_for_first_frame(err[0], start));
+        std::pair<double, double> frames = wait_for_frames(err[0], start);
+        c.first_frame_ms.push_back(frames.first);
+        c.settled_ms.push_back(frames.second);
         kill(pid, SIGTERM);
     }
     close(in[1]);
@@ -129,6 +136,9 @@ void run_once(command &c)
     wait4(pid, &status, 0, &usage);
     c.runs.push_back({since_ms(start), cpu_ms(usage), usage.ru_maxrss});
     close(err[0]);
+    // A window started at once after another has gone starts some 30 ms later, while the
+    // display server is still done with the last; the next run waits until it is.
+    if (c.window) usleep(250 * 1000);
 }
 
 double median(std::vector<double> v)
@@ -157,15 +167,22 @@ void report(const command &c, const command &reference)
                 median(cpu_ratio), rss / 1024.0);
     if (c.window)
     {
-        std::vector<double> ok;
-        for (double f : c.first_frame_ms)
-            if (f >= 0) ok.push_back(f);
-        if (ok.empty())
-            std::printf("  (no first-frame report: was tavorin built with the hook?)\n");
-        else
-            std::printf("%-44s %8.2f %8.2f %8s %6.2fx\n", "  exec to first presented frame",
-                        median(ok), *std::min_element(ok.begin(), ok.end()), "",
-                        median(ok) / reference_ms);
+        const std::pair<const char *, const std::vector<double> *> moments[] = {
+            {"  exec to first presented frame", &c.first_frame_ms},
+            {"  exec to the program's first screen", &c.settled_ms},
+        };
+        for (const auto &[label, values] : moments)
+        {
+            std::vector<double> ok;
+            for (double f : *values)
+                if (f >= 0) ok.push_back(f);
+            if (ok.empty())
+                std::printf("%-44s (not reported: was tavorin built with the hook?)\n", label);
+            else
+                std::printf("%-44s %8.2f %8.2f %8s %6.2fx\n", label, median(ok),
+                            *std::min_element(ok.begin(), ok.end()), "",
+                            median(ok) / reference_ms);
+        }
     }
 }
 
@@ -225,6 +242,7 @@ int main(int argc, char **argv)
         run_once(c);
         c.runs.clear();
         c.first_frame_ms.clear();
+        c.settled_ms.clear();
     }
     for (int round = 0; round < rounds; round++)
         for (command &c : commands)

@@ -1,5 +1,6 @@
 // tavorin: the converter on a device shown in a window of the desktop. Reads the device's
 // options, opens the display, starts the device on the SDL host and runs the program.
+#include "first_frame.h"
 #include "options.h"
 #include "sdl_host.h"
 
@@ -43,6 +44,7 @@ int main(int argc, char **argv) {
         std::fprintf(stderr, "tavorin: %s\n", error.c_str());
         return 1;
     }
+    tavorin_sdl::note_program_started();
     int rc = plat::device_run_program();
     host.shut_down();
     return rc;

@@ -76,6 +76,14 @@ bool sdl_host::init_video(std::string *error) {
     // An ordinary desktop window: the compositor stays on (SDL asks to bypass it by
     // default, which suits full-screen games and makes desktops flicker).
     SDL_SetHint(SDL_HINT_VIDEO_X11_NET_WM_BYPASS_COMPOSITOR, "0");
+    // A converter leaves the screen saver to the desktop; keeping it off is for games and
+    // players (and asking the session bus to hold it off costs a round trip at start).
+    SDL_SetHint(SDL_HINT_VIDEO_ALLOW_SCREENSAVER, "1");
+    // The device takes digits, a point, a minus and a space as typed text, and no compose
+    // sequence makes one of them, so the input method opens on an empty compose table:
+    // parsing the locale's table of thousands of sequences was most of the window's start.
+    // Plain keys still give their text through the input method.
+    SDL_setenv("XCOMPOSEFILE", "/dev/null", 1);
     std::string display = x11 && *x11 ? x11 : wayland;
     if (SDL_Init(SDL_INIT_VIDEO) != 0) {
         *error = "no display available (cannot open the display " + display + ": " +
@@ -94,19 +102,24 @@ bool sdl_host::init_video(std::string *error) {
     }
     ignore_lost_wakeups();
     start_ticks_ = SDL_GetTicks64();
-
-    // A rumble motor when the machine has one; otherwise vibrate() shows a tick.
-    if (SDL_InitSubSystem(SDL_INIT_HAPTIC) == 0) {
-        for (int i = 0; i < SDL_NumHaptics() && !haptic_; ++i) {
-            SDL_Haptic *h = SDL_HapticOpen(i);
-            if (!h) continue;
-            if (SDL_HapticRumbleSupported(h) == SDL_TRUE && SDL_HapticRumbleInit(h) == 0)
-                haptic_ = h;
-            else
-                SDL_HapticClose(h);
-        }
-    }
     return true;
+}
+
+void sdl_host::open_motor() {
+    // Looking for a motor loads the device manager's library and walks the input devices,
+    // a millisecond nothing before the first vibration needs, so it waits for that.
+    if (motor_sought_ || !video_) return;
+    motor_sought_ = true;
+    // A rumble motor when the machine has one; otherwise vibrate() shows a tick.
+    if (SDL_InitSubSystem(SDL_INIT_HAPTIC) != 0) return;
+    for (int i = 0; i < SDL_NumHaptics() && !haptic_; ++i) {
+        SDL_Haptic *h = SDL_HapticOpen(i);
+        if (!h) continue;
+        if (SDL_HapticRumbleSupported(h) == SDL_TRUE && SDL_HapticRumbleInit(h) == 0)
+            haptic_ = h;
+        else
+            SDL_HapticClose(h);
+    }
 }
 
 bool sdl_host::open_window(int scale, std::string *error) {
@@ -129,10 +142,15 @@ bool sdl_host::open_window(int scale, std::string *error) {
     shown_w_ = sw;
     shown_h_ = sh;
     x11_.attach(window_);
-    set_window_icon();
     SDL_StartTextInput();
     mark_all();
     show_frame(now_ms());
+    // This frame shows the device before the program runs; the program's first screen
+    // follows as soon as it is painted instead of a refresh after it.
+    ever_shown_ = false;
+    // The icon (decoded from the program's resources) is for the desktop's task list, not
+    // for the first frame, so it follows it.
+    set_window_icon();
     if (!waker_.start({plat::device_event_fd(), catch_end_signals()}))
         std::fprintf(stderr, "tavorin: cannot watch the device's descriptors (%s)\n",
                      SDL_GetError());
@@ -159,6 +177,7 @@ void sdl_host::shut_down() {
         SDL_HapticClose(haptic_);
         haptic_ = nullptr;
     }
+    motor_sought_ = false;
     x11_.detach();
     if (window_) {
         SDL_DestroyWindow(window_);
@@ -201,6 +220,7 @@ void sdl_host::trace_line(const std::string &utf8) {
 }
 
 void sdl_host::vibrate(int strength, int duration_ms) {
+    if (strength > 0) open_motor();
     if (haptic_) {
         if (strength <= 0)
             SDL_HapticRumbleStop(haptic_);

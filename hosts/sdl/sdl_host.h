@@ -23,8 +23,8 @@ class sdl_host final : public plat::host {
     sdl_host(const sdl_host &) = delete;
     sdl_host &operator=(const sdl_host &) = delete;
 
-    // Starts SDL's video (and, when present, haptics). False, with one line in *error,
-    // when there is no display to show a window on.
+    // Starts SDL's video; haptics wait for the first vibration. False, with one line in
+    // *error, when there is no display to show a window on.
     bool init_video(std::string *error);
 
     // Opens the window for the device screen as it is now, at the given scale or, for 0,
@@ -86,6 +86,7 @@ class sdl_host final : public plat::host {
     void mark_all();
     void end_tick_if_over(uint64_t now);
     void set_window_icon();
+    void open_motor();
 
     // Wakes the wait for the device's descriptors and the ending signals.
     waker waker_;
@@ -94,6 +95,7 @@ class sdl_host final : public plat::host {
     SDL_Window *window_ = nullptr;
     x11_present x11_; // the window's own shared image on X11, when it can be had
     SDL_Haptic *haptic_ = nullptr;
+    bool motor_sought_ = false; // open_motor() has looked for a rumble motor
     bool video_ = false;
     bool tracing_ = false;
     int scale_ = 1;

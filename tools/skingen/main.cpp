@@ -81,7 +81,11 @@ int generate(const std::string &device, const std::string &app) {
             return 1;
         }
         std::string error;
-        if (!skin::write_png(path_of(a, device, app), c, a.with_alpha(), error)) {
+        // The program's bitmaps are decoded as it loads them, at every start; the device's
+        // pictures are checked at start and decoded when first drawn, and stay smallest.
+        skin::RowFilter filter =
+            a.folder() == skin::Folder::App ? skin::RowFilter::None : skin::RowFilter::Adaptive;
+        if (!skin::write_png(path_of(a, device, app), c, a.with_alpha(), error, filter)) {
             std::fprintf(stderr, "skingen: %s\n", error.c_str());
             return 1;
         }

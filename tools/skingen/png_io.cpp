@@ -20,7 +20,8 @@ using File = std::unique_ptr<std::FILE, FileCloser>;
 
 } // namespace
 
-bool write_png(const std::string &path, const Canvas &canvas, bool with_alpha, std::string &error) {
+bool write_png(const std::string &path, const Canvas &canvas, bool with_alpha, std::string &error,
+               RowFilter filter) {
     File file(std::fopen(path.c_str(), "wb"));
     if (!file) {
         error = path + ": " + std::strerror(errno);
@@ -47,6 +48,7 @@ bool write_png(const std::string &path, const Canvas &canvas, bool with_alpha, s
     }
     png_init_io(png, file.get());
     png_set_compression_level(png, 9);
+    if (filter == RowFilter::None) png_set_filter(png, PNG_FILTER_TYPE_BASE, PNG_FILTER_NONE);
     png_set_IHDR(png, info, canvas.width(), canvas.height(), 8,
                  with_alpha ? PNG_COLOR_TYPE_RGBA : PNG_COLOR_TYPE_RGB, PNG_INTERLACE_NONE,
                  PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);

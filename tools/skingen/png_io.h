@@ -8,10 +8,16 @@
 
 namespace skin {
 
+// How the rows are filtered before compression: libpng's choice per row gives the
+// smallest file; no filter gives a file a little larger that decodes in two thirds of
+// the time, for the pictures decoded at every start.
+enum class RowFilter { Adaptive, None };
+
 // Writes the canvas to path as 8-bit RGBA (with_alpha) or RGB. The output
 // has no time or text chunks and a fixed zlib level, so the same canvas
 // always gives the same bytes. Returns false and fills error on failure.
-bool write_png(const std::string &path, const Canvas &canvas, bool with_alpha, std::string &error);
+bool write_png(const std::string &path, const Canvas &canvas, bool with_alpha, std::string &error,
+               RowFilter filter = RowFilter::Adaptive);
 
 struct PngHeader {
     int width = 0;
