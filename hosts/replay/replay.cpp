@@ -218,7 +218,7 @@ class runner {
         out_ << buf << '\n';
     }
     void run_dump(const command &) {
-        for (const std::string &line : plat::script::inspector_lines())
+        for (const std::string &line : plat::script::dump_lines())
             out_ << line << '\n';
     }
 

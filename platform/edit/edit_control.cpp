@@ -66,7 +66,7 @@ void set_selection(edit_state &e, int start, int end) {
 }
 
 // The text changed: the window's own title follows it (so what GetWindowTextW of the
-// window manager and the inspector see is the control's text), the control repaints, and
+// window manager and the dump see is the control's text), the control repaints, and
 // the parent hears of it. The caller must not touch e afterwards: the parent's handler may
 // change the text again, or destroy the control.
 void text_changed(edit_state &e) {

@@ -1,7 +1,7 @@
 // What GDI offers the rest of the platform beyond the public calls: device contexts over a
 // pixman surface (the window manager makes window DCs with them), access to a DC's surface
 // (the imaging code draws through it), the hook that reports every DrawTextW to the
-// inspector, and the live-object count. Internal to the platform.
+// dump, and the live-object count. Internal to the platform.
 #pragma once
 
 #include "windows.h"

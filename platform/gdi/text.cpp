@@ -5,7 +5,7 @@
 // GetTextExtentPoint32W and GetTextMetricsW. Text is laid out on whole pixels with the
 // cached glyph advances (no kerning) and composited as anti-aliased coverage in the text
 // colour with pixman; OPAQUE mode first fills the text's cells with the background colour.
-// Every DrawTextW is reported to the inspector's hook.
+// Every DrawTextW is reported to the dump's hook.
 #include "gdi/font_cache.h"
 #include "gdi/objects.h"
 #include "gdi/pixels.h"

@@ -4,7 +4,7 @@
 // it runs belong to the program) and device_run_until_idle.
 #include "device/device.h"
 #include "edit/edit.h"
-#include "host/inspector.h"
+#include "host/dump.h"
 #include "registry/registry.h"
 #include "shell/shell.h"
 #include "user/hooks.h"
@@ -14,7 +14,7 @@ namespace plat {
 void device_start(host &h, const device_options &options) {
     device_init(h, options);
     set_rotation_request_handler([](int degrees) { input_rotate(degrees); });
-    inspector_install();
+    dump_start();
     edit_register_class();
     shell_start();
     if (!options.registry_file.empty())

@@ -1,10 +1,10 @@
 // What a scripting host may change on the device, handed on to the pieces that own it:
 // the window manager (loop, timers, decoy windows), the registry, the device's files, the
-// screen and the inspector.
+// screen and the dump.
 #include "plat/script.h"
 
 #include "device/device.h"
-#include "host/inspector.h"
+#include "host/dump.h"
 #include "registry/registry.h"
 #include "user/hooks.h"
 
@@ -18,8 +18,8 @@ uint64_t next_timer_due_ms() {
     return plat::next_timer_due_ms();
 }
 
-std::vector<std::string> inspector_lines() {
-    return plat::inspector_lines();
+std::vector<std::string> dump_lines() {
+    return plat::dump_lines();
 }
 
 void registry_set_dword(const std::string &key, const std::string &name, uint32_t value) {

@@ -15,7 +15,7 @@ void shell_layout();
 // Taps the left (0) or right (1) soft key of the menu bar in front.
 void shell_softkey(int which);
 
-// Whether the input panel is raised, for the inspector and tests.
+// Whether the input panel is raised, for the dump and tests.
 bool shell_sip_up();
 
 // Joins this device to the single-instance lookups of the user's other interactive devices

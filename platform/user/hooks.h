@@ -48,7 +48,7 @@ void set_program_running(bool running);
 // The program's main window: its first top-level window that still exists; null if none.
 HWND program_main_window();
 
-// What the inspector reads of a window without asking it: its class name, its own title
+// What the dump reads of a window without asking it: its class name, its own title
 // (the text DefWindowProcW keeps), and its children front to back.
 std::u16string window_class_name(HWND hwnd);
 std::u16string window_title(HWND hwnd);

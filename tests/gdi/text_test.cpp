@@ -1,5 +1,5 @@
 // Fonts and text: cell heights, placement by the DT_ flags, clipping, the fallback face,
-// colours, measuring and the inspector's hook. No golden images: the checks are about where
+// colours, measuring and the dump's hook. No golden images: the checks are about where
 // ink lands and what the measurements say.
 #include "canvas.h"
 #include "gdi/surface.h"

@@ -1,5 +1,5 @@
 // What a scripting host may do to the device beyond a user's input: end the program's
-// message loop, step a virtual clock to the next timer, read the inspector, change the
+// message loop, step a virtual clock to the next timer, read the dump, change the
 // registry and the device's files, put other programs' windows on the device and read the
 // screen's pixels. Strings are UTF-8. Call after device_start, from the device's thread.
 #pragma once
@@ -22,11 +22,11 @@ void stop_loop();
 // timer runs).
 uint64_t next_timer_due_ms();
 
-// The inspector's report, one line each without line ends: "screen W H D", one "window ..."
+// The dump, one line each without line ends: "screen W H D", one "window ..."
 // line per window (top-level windows front to back, each followed by its children),
 // "edit ..." for a focus edit control, then the "text ..." lines of the program's main
 // window's last paint.
-std::vector<std::string> inspector_lines();
+std::vector<std::string> dump_lines();
 
 // Sets a DWORD value of the registry, creating its key; removes a value.
 void registry_set_dword(const std::string &key, const std::string &name, uint32_t value);

@@ -1,9 +1,9 @@
-// The inspector: what "dump" prints of the device. Windows are listed top-level front to
+// The dump: what the "dump" command prints of the device. Windows are listed top-level front to
 // back, each followed by its children, with screen rectangles; a focus edit control is
 // asked for its text and selection; every DrawTextW made while the program's main window
 // last painted (between its BeginPaint and EndPaint, on any DC) is kept with its rectangle,
 // colour, font height and text.
-#include "host/inspector.h"
+#include "host/dump.h"
 
 #include "device/device.h"
 #include "gdi/surface.h"
@@ -52,7 +52,7 @@ bool is_edit_class(const std::u16string &name) {
 }
 } // namespace
 
-void inspector_install() {
+void dump_start() {
     set_draw_text_hook(
         [](HDC, const RECT &rc, COLORREF color, LONG height, const WCHAR *text, int length) {
             if (!recording) return;
@@ -67,7 +67,7 @@ void inspector_install() {
     });
 }
 
-std::vector<std::string> inspector_lines() {
+std::vector<std::string> dump_lines() {
     std::vector<std::string> out;
     char buf[160];
     std::snprintf(buf, sizeof buf, "screen %d %d %d", screen_width(), screen_height(),
