@@ -11,20 +11,9 @@
 # the fuzzing build with -DTAVORIN_FUZZ_LIBS=PREFIX.
 set -euo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
-cache=${1:-${XDG_CACHE_HOME:-$HOME/.cache}/tavorin}
-mkdir -p "$cache"
-cache=$(cd "$cache" && pwd)
-
 source "$here/../tools/debsrc/build.sh"
-key=$( (debsrc_key_inputs; cat "$0"; clang --version | head -1) | sha256sum | cut -c1-16)
-prefix="$cache/fuzz-libs-$key"
-if [ -f "$prefix/.complete" ]; then
-  echo "$prefix"
-  exit 0
-fi
-rm -rf "$prefix"
-mkdir -p "$prefix/include" "$prefix/lib/pkgconfig"
-src="$cache/debsrc"
+debsrc_begin fuzz-libs clang "${1:-}"
+mkdir -p "$prefix/lib/pkgconfig"
 cflags=(-O1 -g -fPIC -fsanitize=fuzzer-no-link,address,undefined -fno-sanitize-recover=undefined
   -fno-omit-frame-pointer)
 

@@ -1,12 +1,35 @@
 # Shared by the scripts that build C libraries from the pinned source packages
-# (tools/web/build-libs.sh, fuzz/build_libs.sh); sourced, not run. Before sourcing, set
-# `prefix` (where include/ and lib/ go), `cc`, `ar` and `cflags`; `jobs` compilers run at
-# once (default 2).
+# (tools/web/build-libs.sh, fuzz/build_libs.sh); sourced, not run. debsrc_begin sets
+# `prefix` (where include/ and lib/ go); set `cc`, `ar` and `cflags` before building; `jobs`
+# compilers run at once (default 2).
 debsrc_dir=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
 
 # What a build's cache key covers besides its own script: the pinned versions and this file.
 debsrc_key_inputs() {
   cat "$debsrc_dir/versions" "$debsrc_dir/build.sh"
+}
+
+# Sets `cache` (CACHE when given, else $XDG_CACHE_HOME/tavorin, else ~/.cache/tavorin), `src`
+# (the fetched sources in it) and `prefix`, the cache's folder NAME-KEY, whose KEY covers the
+# pinned versions, this file, the calling script and COMPILER's version line. When that
+# build is already complete it prints the prefix and ends the calling script; otherwise it
+# makes the prefix afresh with include/ and lib/.
+#   debsrc_begin NAME COMPILER [CACHE]
+debsrc_begin() {
+  local name=$1 compiler=$2
+  cache=${3:-${XDG_CACHE_HOME:-$HOME/.cache}/tavorin}
+  mkdir -p "$cache"
+  cache=$(cd "$cache" && pwd)
+  src="$cache/debsrc"
+  local key
+  key=$( (debsrc_key_inputs; cat "$0"; "$compiler" --version | head -1) | sha256sum | cut -c1-16)
+  prefix="$cache/$name-$key"
+  if [ -f "$prefix/.complete" ]; then
+    echo "$prefix"
+    exit 0
+  fi
+  rm -rf "$prefix"
+  mkdir -p "$prefix/include" "$prefix/lib"
 }
 
 # Fetches the named packages at their pinned versions into SRC; fills dir[PACKAGE] with

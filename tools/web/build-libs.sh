@@ -8,21 +8,10 @@
 # Prints the prefix (include/, lib/) on its last line.
 set -euo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
-cache=${1:-${XDG_CACHE_HOME:-$HOME/.cache}/tavorin}
-mkdir -p "$cache"
-cache=$(cd "$cache" && pwd)
 export NODE_PATH=${NODE_PATH:-/usr/share/nodejs}
 
 source "$here/../debsrc/build.sh"
-key=$( (debsrc_key_inputs; cat "$0"; emcc --version | head -1) | sha256sum | cut -c1-16)
-prefix="$cache/wasm-libs-$key"
-if [ -f "$prefix/.complete" ]; then
-  echo "$prefix"
-  exit 0
-fi
-rm -rf "$prefix"
-mkdir -p "$prefix/include" "$prefix/lib"
-src="$cache/debsrc"
+debsrc_begin wasm-libs emcc "${1:-}"
 cflags=(-O2 -DNDEBUG)
 
 cc=emcc ar=emar jobs=4
