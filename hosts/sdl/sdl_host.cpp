@@ -147,7 +147,7 @@ bool sdl_host::open_window(int scale, std::string *error) {
     show_frame(now_ms());
     // This frame shows the device before the program runs; the program's first screen
     // follows as soon as it is painted instead of a refresh after it.
-    ever_shown_ = false;
+    pace_next_frame_ = false;
     // The icon (decoded from the program's resources) is for the desktop's task list, not
     // for the first frame, so it follows it.
     set_window_icon();
@@ -250,7 +250,7 @@ void sdl_host::mark_all() {
 
 bool sdl_host::due_for_frame(uint64_t now) const {
     return window_ && (!dirty_.empty() || !redraw_.empty()) &&
-           (!ever_shown_ || now >= last_frame_ms_ + frame_ms);
+           (!pace_next_frame_ || now >= last_frame_ms_ + frame_ms);
 }
 
 void sdl_host::fit_window_to_screen() {
@@ -276,7 +276,7 @@ void sdl_host::show_frame(uint64_t now) {
     if (!window_) return;
     fit_window_to_screen();
     last_frame_ms_ = now;
-    ever_shown_ = true;
+    pace_next_frame_ = true;
     int sw = 0, sh = 0, sstride = 0;
     const uint32_t *src = screen_pixels(&sw, &sh, &sstride);
     if (!src) return;

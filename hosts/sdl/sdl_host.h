@@ -106,7 +106,9 @@ class sdl_host final : public plat::host {
     dirty_region redraw_; // to draw again in the window whatever the device did
     shown_screen shown_;
     uint64_t last_frame_ms_ = 0;
-    bool ever_shown_ = false;
+    // Whether the next frame waits a refresh after the last one (not before the first frame,
+    // nor for the program's first screen after the early frame).
+    bool pace_next_frame_ = false;
 
     bool tick_up_ = false;
     uint64_t tick_until_ms_ = 0;
