@@ -10,7 +10,6 @@ Usage: hostile_inputs.py --build BUILD_DIR"""
 import argparse
 import os
 import re
-import struct
 import subprocess
 import sys
 import tempfile
@@ -21,6 +20,7 @@ HERE = os.path.dirname(os.path.abspath(__file__))
 ROOT = os.path.join(HERE, "..")
 sys.path.insert(0, os.path.join(ROOT, "tests", "sdl_e2e"))
 import e2e  # noqa: E402  (Xvfb start-up and the window's environment)
+import images  # noqa: E402  (the PNG container)
 
 
 def skin_slots():
@@ -29,14 +29,9 @@ def skin_slots():
         return re.findall(r"^SKIN_PICTURE\((\w+)\)", f.read(), re.M)
 
 
-def chunk(kind, data):
-    return (struct.pack(">I", len(data)) + kind + data +
-            struct.pack(">I", zlib.crc32(kind + data) & 0xFFFFFFFF))
-
-
 def write_png(path, width, height, inflated_bytes=None):
-    """An RGB picture of zeros; with inflated_bytes its IDAT inflates to that many bytes
-    whatever the header says."""
+    """An RGB picture of zeros; with inflated_bytes its pixel stream inflates to that many
+    bytes whatever the header says."""
     total = inflated_bytes if inflated_bytes is not None else height * (1 + 3 * width)
     z = zlib.compressobj(9)
     block = bytes(1 << 20)
@@ -46,11 +41,7 @@ def write_png(path, width, height, inflated_bytes=None):
         parts.append(z.compress(block[:min(left, len(block))]))
         left -= len(block)
     parts.append(z.flush())
-    with open(path, "wb") as f:
-        f.write(b"\x89PNG\r\n\x1a\n")
-        f.write(chunk(b"IHDR", struct.pack(">IIBBBBB", width, height, 8, 2, 0, 0, 0)))
-        f.write(chunk(b"IDAT", b"".join(parts)))
-        f.write(chunk(b"IEND", b""))
+    images.write_png_stream(path, width, height, b"".join(parts))
 
 
 def measured(cmd, work, env=None, until=None, timeout=60):

@@ -102,6 +102,12 @@ def write_png(path, width, height, rows):
         raw.append(0)
         for p in row:
             raw += bytes(((p >> 16) & 255, (p >> 8) & 255, p & 255))
+    write_png_stream(path, width, height, zlib.compress(bytes(raw), 6))
+
+
+def write_png_stream(path, width, height, idat):
+    """Writes an 8-bit RGB PNG of the given size around an already compressed pixel stream,
+    which need not match the size (the benchmarks' hostile pictures)."""
 
     def chunk(kind, body):
         return (struct.pack(">I", len(body)) + kind + body +
@@ -110,5 +116,5 @@ def write_png(path, width, height, rows):
     with open(path, "wb") as f:
         f.write(b"\x89PNG\r\n\x1a\n")
         f.write(chunk(b"IHDR", struct.pack(">IIBBBBB", width, height, 8, 2, 0, 0, 0)))
-        f.write(chunk(b"IDAT", zlib.compress(bytes(raw), 6)))
+        f.write(chunk(b"IDAT", idat))
         f.write(chunk(b"IEND", b""))
