@@ -77,11 +77,27 @@ std::vector<screen_rect> dirty_region::take() {
     return out;
 }
 
-void shown_screen::resize(int w, int h) {
-    if (w == w_ && h == h_) return;
+bool shown_screen::resize(int w, int h) {
+    if (pixels_ == own_.data() && w == w_ && h == h_) return false;
     w_ = w;
     h_ = h;
-    pixels_.assign((size_t)w * h, 0);
+    stride_ = w;
+    own_.assign((size_t)w * h, 0);
+    pixels_ = own_.data();
+    return true;
+}
+
+bool shown_screen::use(const pixels32 &buffer) {
+    if (buffer.data == pixels_ && buffer.width == w_ && buffer.height == h_ &&
+        buffer.stride == stride_)
+        return false;
+    own_.clear();
+    own_.shrink_to_fit();
+    pixels_ = buffer.data;
+    w_ = buffer.width;
+    h_ = buffer.height;
+    stride_ = buffer.stride;
+    return true;
 }
 
 screen_rect shown_screen::changed(const uint32_t *src, int src_stride, const screen_rect &r) {
@@ -92,7 +108,7 @@ screen_rect shown_screen::changed(const uint32_t *src, int src_stride, const scr
     int x0 = c.x + c.w, x1 = c.x, y0 = -1, y1 = -1;
     for (int y = c.y; y < c.y + c.h; ++y) {
         const uint32_t *now = src + (size_t)y * src_stride + c.x;
-        uint32_t *was = pixels_.data() + (size_t)y * w_ + c.x;
+        uint32_t *was = pixels_ + (size_t)y * stride_ + c.x;
         if (std::memcmp(now, was, (size_t)c.w * 4) == 0) continue;
         if (y0 < 0) y0 = y;
         y1 = y + 1;
@@ -113,7 +129,7 @@ screen_rect shown_screen::changed(const uint32_t *src, int src_stride, const scr
 void shown_screen::take(const uint32_t *src, int src_stride, const screen_rect &r) {
     screen_rect c = clip(r, w_, h_);
     for (int y = c.y; y < c.y + c.h; ++y)
-        std::memcpy(pixels_.data() + (size_t)y * w_ + c.x, src + (size_t)y * src_stride + c.x,
+        std::memcpy(pixels_ + (size_t)y * stride_ + c.x, src + (size_t)y * src_stride + c.x,
                     (size_t)c.w * 4);
 }
 

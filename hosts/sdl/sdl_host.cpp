@@ -141,7 +141,7 @@ bool sdl_host::open_window(int scale, std::string *error) {
     }
     shown_w_ = sw;
     shown_h_ = sh;
-    x11_.attach(window_);
+    x11_.attach(window_, scale_);
     SDL_StartTextInput();
     mark_all();
     show_frame(now_ms());
@@ -280,9 +280,17 @@ void sdl_host::show_frame(uint64_t now) {
     int sw = 0, sh = 0, sstride = 0;
     const uint32_t *src = screen_pixels(&sw, &sh, &sstride);
     if (!src) return;
+    // What was shown is kept in the window's shared image on X11, so the copy of a changed
+    // row is the one the server reads; elsewhere in the host's own memory.
+    pixels32 image{nullptr, 0, 0, 0};
+    if (x11_.attached()) {
+        image = x11_.image(sw, sh);
+        // No shared image to be had: SDL's window surface from now on.
+        if (!image.data) x11_.detach();
+    }
+    if (image.data ? shown_.use(image) : shown_.resize(sw, sh)) mark_all();
     // What the device repainted is narrowed to what changed since it was last shown; what
     // the window must draw again is taken whole.
-    shown_.resize(sw, sh);
     dirty_region frame;
     for (const screen_rect &r : dirty_.take())
         frame.add(shown_.changed(src, sstride, r));
@@ -292,21 +300,12 @@ void sdl_host::show_frame(uint64_t now) {
     }
     std::vector<screen_rect> rects = frame.take();
     if (rects.empty()) return;
-    screen_view screen{src, sw, sh, sstride};
-    if (x11_.attached()) {
-        int ww = 0, wh = 0;
-        SDL_GetWindowSize(window_, &ww, &wh);
-        pixels32 dst = x11_.image(ww, wh);
-        if (dst.data) {
-            std::vector<SDL_Rect> shown = enlarge(screen, rects, dst);
-            x11_.show(shown.data(), (int)shown.size());
-            if (!shown.empty()) note_frame_presented();
-            return;
-        }
-        // No shared image to be had: SDL's window surface from now on.
-        x11_.detach();
+    if (image.data) {
+        x11_.show(rects.data(), (int)rects.size(), tick_up_ ? tick_height : 0, tick_colour);
+        note_frame_presented();
+        return;
     }
-    show_on_surface(screen, rects);
+    show_on_surface({src, sw, sh, sstride}, rects);
 }
 
 std::vector<SDL_Rect> sdl_host::enlarge(const screen_view &screen,

@@ -77,9 +77,9 @@ STEPS = [
     ("softkey", "right"),                  # Exit
 ]
 
-# A shorter walk with the window at scale 2: every device pixel must be a 2 x 2 block, and
-# taps must land where they would at scale 1.
-STEPS_SCALE2 = [
+# A shorter walk with the window enlarged (--scale above 1): every device pixel must be a
+# uniform block of the scale's size, and taps must land where they would at scale 1.
+STEPS_SCALED = [
     ("shot", "start"),
     ("tap", 120, 52),
     ("tap", 120, 26 + 44 + 42 + 21),
@@ -148,12 +148,12 @@ def parse_dumps(output):
 
 # ---------------------------------------------------------------- the X side
 
-def start_xvfb(work):
+def start_xvfb(work, size="1024x900"):
     if not shutil.which("Xvfb"):
         return None, "Xvfb is not installed"
     read_fd, write_fd = os.pipe()
     err = open(os.path.join(work, "xvfb.log"), "wb")
-    proc = subprocess.Popen(["Xvfb", "-displayfd", str(write_fd), "-screen", "0", "1024x900x24",
+    proc = subprocess.Popen(["Xvfb", "-displayfd", str(write_fd), "-screen", "0", size + "x24",
                              "-nolisten", "tcp", "-noreset"],
                             pass_fds=(write_fd,), stdout=err, stderr=err)
     os.close(write_fd)
@@ -357,7 +357,7 @@ def compare(name, sdl, replay, edits, work):
 
 
 def mode_compare(args, work, env):
-    steps = STEPS if args.scale == 1 else STEPS_SCALE2
+    steps = STEPS if args.scale == 1 else STEPS_SCALED
     shots = [s[1] for s in steps if s[0] == "shot"]
     script = replay_script(steps, work)
     with open(os.path.join(work, "steps.replay"), "w") as f:
@@ -563,7 +563,7 @@ def main():
     parser.add_argument("--work", required=True)
     parser.add_argument("--mode", choices=["compare", "second-instance", "ways-out", "cli"],
                         default="compare")
-    parser.add_argument("--scale", type=int, choices=[1, 2], default=1)
+    parser.add_argument("--scale", type=int, choices=[1, 2, 3], default=1)
     args = parser.parse_args()
     shutil.rmtree(args.work, ignore_errors=True)
     os.makedirs(args.work)
@@ -573,7 +573,8 @@ def main():
         if not shutil.which(tool):
             log(f"FAIL: {tool} is not installed (apt-get install xdotool x11-apps)")
             return 1
-    started, why = start_xvfb(args.work)
+    # Room for the window turned either way at scales above 2.
+    started, why = start_xvfb(args.work, "1024x900" if args.scale <= 2 else "1400x1400")
     if not started:
         log(f"SKIP: {why}")
         return SKIP
