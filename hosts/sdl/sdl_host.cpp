@@ -1,10 +1,12 @@
-// The interactive host's window, clock and motor. The device screen is enlarged by a whole
-// scale into SDL's software window surface, only within the rectangles whose pixels
-// changed since they were last shown, and
-// handed to the display at most once a refresh (frame_ms after the previous frame). The
-// clock is SDL's millisecond tick; waiting blocks in SDL's event wait until input, the
-// device's deadline, the next due frame, or the waker's event for the device's descriptors
-// and the ending signals, so an idle device sleeps.
+// The interactive host's window, clock and motor. The device screen is shown in the window
+// enlarged by a whole scale, only within the rectangles whose pixels changed since they were
+// last shown, at most once a refresh (frame_ms after the previous frame): on a local X11
+// display through the host's own shared image and the server's scaling (x11_present.h),
+// elsewhere through SDL's software window surface. The clock is SDL's millisecond tick.
+// Waiting sleeps until input, the device's deadline, the next due frame, or the device's
+// descriptors and the ending signals are ready: on X11 in one poll() of the display and
+// those descriptors (x11_wait.h), elsewhere in SDL's event wait woken by the waker's event,
+// so an idle device sleeps.
 #include "sdl_host.h"
 #include "first_frame.h"
 #include "signals.h"
@@ -151,7 +153,10 @@ bool sdl_host::open_window(int scale, std::string *error) {
     // The icon (decoded from the program's resources) is for the desktop's task list, not
     // for the first frame, so it follows it.
     set_window_icon();
-    if (!waker_.start({plat::device_event_fd(), catch_end_signals()}))
+    // On X11 the host sleeps in its own poll() of the display and these descriptors;
+    // elsewhere a thread watches them and wakes SDL's wait.
+    std::vector<int> fds = {plat::device_event_fd(), catch_end_signals()};
+    if (!x11_wait_.attach(window_, fds) && !waker_.start(fds))
         std::fprintf(stderr, "tavorin: cannot watch the device's descriptors (%s)\n",
                      SDL_GetError());
     return true;
@@ -172,6 +177,7 @@ void sdl_host::set_window_icon() {
 
 void sdl_host::shut_down() {
     waker_.stop();
+    x11_wait_.detach();
     if (haptic_) {
         SDL_HapticRumbleStop(haptic_);
         SDL_HapticClose(haptic_);
@@ -398,16 +404,20 @@ void sdl_host::wait(uint64_t deadline_ms) {
         if (window_ && (!dirty_.empty() || !redraw_.empty()))
             wake = std::min(wake, last_frame_ms_ + frame_ms);
         if (tick_up_) wake = std::min(wake, tick_until_ms_);
-        SDL_Event e;
-        int got;
-        if (wake == no_deadline) {
-            got = SDL_WaitEvent(&e);
-        } else if (wake <= now) {
+        if (wake != no_deadline && wake <= now) continue;
+        int timeout = wake == no_deadline ? -1 : (int)std::min<uint64_t>(wake - now, INT_MAX);
+        if (x11_wait_.attached()) {
+            // Events SDL holds already are taken without sleeping.
+            if (!SDL_HasEvents(SDL_FIRSTEVENT, SDL_LASTEVENT) && x11_wait_.wait(timeout) &&
+                take_end_signals())
+                plat::input_close();
+            SDL_PumpEvents();
+            take_queued_events();
+            fed = true;
             continue;
-        } else {
-            got = SDL_WaitEventTimeout(&e, (int)std::min<uint64_t>(wake - now, INT_MAX));
         }
-        if (got) {
+        SDL_Event e;
+        if (timeout < 0 ? SDL_WaitEvent(&e) : SDL_WaitEventTimeout(&e, timeout)) {
             // The wait has just read the display: what else it found is queued already.
             handle_event(e);
             take_queued_events();

@@ -6,6 +6,7 @@
 #include "frame.h"
 #include "waker.h"
 #include "x11_present.h"
+#include "x11_wait.h"
 #include "plat/host.h"
 
 #include <SDL.h>
@@ -88,7 +89,9 @@ class sdl_host final : public plat::host {
     void set_window_icon();
     void open_motor();
 
-    // Wakes the wait for the device's descriptors and the ending signals.
+    // The sleep on X11, which watches the device's descriptors and the ending signals with
+    // the display; elsewhere the waker wakes SDL's wait for them.
+    x11_wait x11_wait_;
     waker waker_;
     bool rearm_waker_ = false;
 
