@@ -2,10 +2,12 @@
 """Measures tavorin in a real X server (Xvfb), from outside, beside references taken in the
 same run. It prints figures and never asserts.
 
-present   the host's present step for the whole screen at scale 2 (present-bench) beside
+present   the host's present step for the whole screen at scale 2 through SDL's window
+          surface (present-bench; on X11 the server enlarges the frames instead) beside
           the floor (clearing and copying one 400 x 400 buffer).
 drag      CPU of the tavorin process per frame while the result list is dragged (moves
-          MOVE_MS apart, each one frame), beside the floor.
+          MOVE_MS apart, each one frame), beside the floor and the floor after a 20 ms
+          sleep (the buffers out of the core's caches, as they are at each frame).
 keys      key to pixels: an XTest key press until the window's damage and an XGetImage of
           the rectangle damaged first (window-probe keys), median; beside it the floor (a
           plain Xlib window filling a rectangle for each key, floor-window) and
@@ -76,7 +78,9 @@ def floor_ns(build):
         if line.startswith('"BM_'):
             cells = line.split(",")
             figures[cells[0].strip('"')] = float(cells[3])
-    return figures["BM_Floor_MemsetMemcpy400x400"], figures.get("BM_Present_FullScreen/scale:2")
+    return (figures["BM_Floor_MemsetMemcpy400x400"],
+            figures["BM_Floor_MemsetMemcpy400x400_AfterSleep/iterations:100"],
+            figures.get("BM_Present_FullScreen/scale:2"))
 
 
 class Window:
@@ -282,8 +286,9 @@ def main():
     args.tavorin = args.tavorin or os.path.join(args.build, "hosts", "sdl", "tavorin")
     only = set(args.only.split(","))
     work = tempfile.mkdtemp(prefix="tavorin-window-bench-")
-    floor, present = floor_ns(args.build)
-    print(f"floor (memset + memcpy of 400x400x4): {floor / 1000:.1f} us")
+    floor, cold_floor, present = floor_ns(args.build)
+    print(f"floor (memset + memcpy of 400x400x4): {floor / 1000:.1f} us; "
+          f"after a 20 ms sleep: {cold_floor / 1000:.1f} us")
     if "present" in only and present:
         print(f"present step, full screen at scale 2: {present / 1000:.1f} us "
               f"({present / floor:.2f}x the floor)")
@@ -299,7 +304,8 @@ def main():
         if "drag" in only:
             ms, scale, frames = measure_drag(args, env, work)
             print(f"drag: {ms:.3f} ms CPU per frame at scale {scale} ({MOVES} moves, "
-                  f"{frames} damage events; {ms * 1e6 / floor:.1f}x the floor)")
+                  f"{frames} damage events; {ms * 1e6 / floor:.1f}x the floor, "
+                  f"{ms * 1e6 / cold_floor:.1f}x the floor after a sleep)")
         for name, measure, label, form in SIDE_BY_SIDE:
             if name not in only:
                 continue
