@@ -206,18 +206,36 @@ TEST(ShownScreen, FindsTheChangedPixels) {
         {"a later row widens the box", {{4, 1}, {2, 2}, {5, 3}}, {0, 0, 8, 6}, {2, 1, 4, 3}},
         {"cut to the screen", {{7, 5}}, {4, 4, 10, 10}, {7, 5, 1, 1}},
     };
-    constexpr int w = 8, h = 6, stride = 10;
-    for (const ChangeCase &c : kCases) {
-        SCOPED_TRACE(c.what);
-        std::vector<uint32_t> screen((size_t)stride * h, 7);
-        shown_screen shown;
-        shown.resize(w, h);
-        shown.take(screen.data(), stride, {0, 0, w, h});
-        for (auto [x, y] : c.changed_pixels)
-            screen[(size_t)y * stride + x] = 9;
-        EXPECT_TRUE(same(shown.changed(screen.data(), stride, c.repainted), c.expect));
-        EXPECT_TRUE(is_empty(shown.changed(screen.data(), stride, c.repainted)))
-            << "the changed pixels are remembered as shown";
+    constexpr int w = 8, h = 6, stride = 10, buffer_stride = 12;
+    // Kept in its own memory, and in a buffer the window shows from, whose rows are laid
+    // out apart from the screen's.
+    for (bool in_buffer : {false, true}) {
+        for (const ChangeCase &c : kCases) {
+            SCOPED_TRACE(std::string(c.what) + (in_buffer ? ", in a buffer" : ""));
+            std::vector<uint32_t> screen((size_t)stride * h, 7);
+            std::vector<uint32_t> buffer((size_t)buffer_stride * h, 0);
+            shown_screen shown;
+            if (in_buffer) {
+                EXPECT_TRUE(shown.use({buffer.data(), w, h, buffer_stride}));
+                EXPECT_FALSE(shown.use({buffer.data(), w, h, buffer_stride}));
+            } else {
+                EXPECT_TRUE(shown.resize(w, h));
+                EXPECT_FALSE(shown.resize(w, h));
+            }
+            shown.take(screen.data(), stride, {0, 0, w, h});
+            for (auto [x, y] : c.changed_pixels)
+                screen[(size_t)y * stride + x] = 9;
+            EXPECT_TRUE(same(shown.changed(screen.data(), stride, c.repainted), c.expect));
+            EXPECT_TRUE(is_empty(shown.changed(screen.data(), stride, c.repainted)))
+                << "the changed pixels are remembered as shown";
+            if (!in_buffer) continue;
+            // The buffer holds what the window is to show: the screen where it was repainted.
+            screen_rect r = clip(c.repainted, w, h);
+            for (int y = r.y; y < r.y + r.h; ++y)
+                for (int x = r.x; x < r.x + r.w; ++x)
+                    ASSERT_EQ(buffer[(size_t)y * buffer_stride + x], screen[(size_t)y * stride + x])
+                        << "at " << x << "," << y;
+        }
     }
 }
 

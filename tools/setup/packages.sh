@@ -4,7 +4,8 @@
 # Grouped by what needs them: build, libraries, tests, the API check, installing.
 tavorin_packages=(
   build-essential make cmake pkg-config
-  libsdl2-dev libpixman-1-dev libfreetype-dev libpng-dev zlib1g-dev fonts-dejavu-core fonttools
+  libsdl2-dev libx11-dev libxext-dev libxrender-dev libpixman-1-dev libfreetype-dev libpng-dev
+  zlib1g-dev fonts-dejavu-core fonttools
   libgtest-dev libgmock-dev libbenchmark-dev
   xvfb xdotool x11-apps python3 units
   g++-mingw-w64-i686
