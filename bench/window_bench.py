@@ -7,7 +7,8 @@ present   the host's present step for the whole screen at scale 2 through SDL's 
           the floor (clearing and copying one 400 x 400 buffer).
 drag      CPU of the tavorin process per frame while the result list is dragged (moves
           MOVE_MS apart, each one frame), beside the floor and the floor after a 20 ms
-          sleep (the buffers out of the core's caches, as they are at each frame).
+          sleep (the buffers out of the core's caches, as they are at each frame); the X
+          server's CPU in the same time beside it, since it enlarges the frames.
 keys      key to pixels: an XTest key press until the window's damage and an XGetImage of
           the rectangle damaged first (window-probe keys), median; beside it the floor (a
           plain Xlib window filling a rectangle for each key, floor-window) and
@@ -134,11 +135,12 @@ def measure_drag(args, env, work):
             subprocess.run(["xdotool", "mousemove", "--window", wid, str(point[0] * scale),
                             str(point[1] * scale), "click", "1"], env=env, check=True)
             time.sleep(0.3)
-        before = cpu_ns(app.proc.pid)
+        before, server_before = cpu_ns(app.proc.pid), cpu_ns(args.server_pid)
         got = probe(args.build, env, "drag", wid, 120 * scale, 300 * scale, 0, -50 * scale,
                     MOVES, MOVE_MS)
         used = cpu_ns(app.proc.pid) - before
-        return used / MOVES / 1e6, scale, int(got["frames"])
+        server = cpu_ns(args.server_pid) - server_before
+        return used / MOVES / 1e6, server / MOVES / 1e6, scale, int(got["frames"])
     finally:
         app.stop()
 
@@ -297,15 +299,17 @@ def main():
         print(f"no X server: {why}")
         return 0
     xvfb, display = started
+    args.server_pid = xvfb.pid
     runtime = tempfile.mkdtemp(prefix="tavorin-window-bench-run-")
     env = e2e.x_env(display, runtime)
     qalculate = shutil.which("qalculate-gtk")
     try:
         if "drag" in only:
-            ms, scale, frames = measure_drag(args, env, work)
+            ms, server_ms, scale, frames = measure_drag(args, env, work)
             print(f"drag: {ms:.3f} ms CPU per frame at scale {scale} ({MOVES} moves, "
                   f"{frames} damage events; {ms * 1e6 / floor:.1f}x the floor, "
-                  f"{ms * 1e6 / cold_floor:.1f}x the floor after a sleep)")
+                  f"{ms * 1e6 / cold_floor:.1f}x the floor after a sleep); "
+                  f"the X server {server_ms:.3f} ms")
         for name, measure, label, form in SIDE_BY_SIDE:
             if name not in only:
                 continue
