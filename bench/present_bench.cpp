@@ -1,6 +1,7 @@
-// The interactive host's present step on its own: the device screen enlarged into a window
-// buffer, for the whole portrait screen at each whole scale and for the result list a drag
-// repaints. Read beside the floor (floor.cpp) printed by the same run.
+// The interactive host's own enlargement on its own: the device screen enlarged into a window
+// buffer, as the host shows it through SDL's window surface (on a local X11 display the
+// server enlarges instead), for the whole portrait screen at each whole scale and for the
+// result list a drag repaints. Read beside the floor (floor.cpp) printed by the same run.
 #include "frame.h"
 
 #include <benchmark/benchmark.h>

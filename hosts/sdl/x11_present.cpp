@@ -1,7 +1,7 @@
 // The host's own X11 presentation (see x11_present.h): one XShm image of the device screen,
 // per changed rectangle an XShmPutImage into the server's pixmap and a RENDER composite that
 // enlarges it into the window, then a flush; no round trip. The image and the pixmap are
-// made again, after a round trip, only when the screen's size changes (a turn).
+// made again, after one round trip, only when the screen's size changes (a turn).
 #include "x11_present.h"
 
 #include <SDL_syswm.h>
@@ -145,28 +145,29 @@ pixels32 x11_present::image(int w, int h) {
     }
     s.shm.shmaddr = image->data = (char *)shmat(s.shm.shmid, nullptr, 0);
     s.shm.readOnly = True;
+    // The segment and the pixmap are asked for together and checked with one round trip.
     attach_failed = false;
     XErrorHandler previous = XSetErrorHandler(on_attach_error);
     bool ok = s.shm.shmaddr != (char *)-1 && XShmAttach(s.display, &s.shm);
+    if (ok) {
+        s.image = image;
+        s.w = w;
+        s.h = h;
+        if (s.scale > 1) ok = make_pixmap(s, w, h);
+    }
     XSync(s.display, False);
     // Marked for removal now: it goes when both ends have let go, even after a crash.
     shmctl(s.shm.shmid, IPC_RMID, nullptr);
     if (!ok || attach_failed) {
-        XSetErrorHandler(previous);
-        if (s.shm.shmaddr != (char *)-1) shmdt(s.shm.shmaddr);
-        image->data = nullptr;
-        XDestroyImage(image);
-        return {nullptr, 0, 0, 0};
+        // Still under the handler: what the server refused is refused again when it is freed.
+        if (s.image) {
+            free_image(s);
+        } else {
+            if (s.shm.shmaddr != (char *)-1) shmdt(s.shm.shmaddr);
+            image->data = nullptr;
+            XDestroyImage(image);
+        }
     }
-    s.image = image;
-    s.w = w;
-    s.h = h;
-    if (s.scale > 1) {
-        ok = make_pixmap(s, w, h);
-        XSync(s.display, False);
-    }
-    // Still under the handler: what the server refused is refused again when it is freed.
-    if (!ok || attach_failed) free_image(s);
     XSetErrorHandler(previous);
     if (!s.image) return {nullptr, 0, 0, 0};
     return {(uint32_t *)image->data, w, h, image->bytes_per_line / 4};
