@@ -498,13 +498,44 @@ def unusable_runtime_dirs(base):
             ("open to others", wide)]
 
 
+def own_mount_namespace():
+    """Moves this process into a mount namespace of its own, whose mounts no other process
+    sees; False where that cannot be done (not root, or no namespaces)."""
+    if os.geteuid() != 0:
+        return False
+    libc = ctypes.CDLL(None, use_errno=True)
+    if libc.unshare(0x00020000) != 0:  # CLONE_NEWNS
+        return False
+    return subprocess.run(["mount", "--make-rprivate", "/"], stderr=subprocess.DEVNULL).returncode == 0
+
+
+def mounted_runtime_dirs(base):
+    """A read-only runtime folder and a full one, each a small file system of its own; none
+    where this process cannot mount in a namespace of its own."""
+    if not own_mount_namespace():
+        log("read-only and full runtime folders not tried: no mount namespace of our own")
+        return []
+    ro, full = os.path.join(base, "ro"), os.path.join(base, "full")
+    os.makedirs(ro)
+    os.makedirs(full)
+    subprocess.run(["mount", "-t", "tmpfs", "-o", "ro,mode=700", "none", ro], check=True)
+    subprocess.run(["mount", "-t", "tmpfs", "-o", "size=16k,nr_inodes=8,mode=700", "none", full],
+                   check=True)
+    for i in range(100):
+        try:
+            open(os.path.join(full, f"filler{i}"), "w").close()
+        except OSError:
+            break
+    return [("read-only", ro), ("full", full)]
+
+
 def mode_unusable_runtime(args, work, env):
     problems = []
     base = tempfile.mkdtemp(prefix="tavorin-e2e-rt-")
     try:
         tmp = os.path.join(base, "tmp")
         os.makedirs(tmp)
-        for name, runtime in unusable_runtime_dirs(base):
+        for name, runtime in unusable_runtime_dirs(base) + mounted_runtime_dirs(base):
             run_env = dict(env, XDG_RUNTIME_DIR=runtime, TMPDIR=tmp)
             bad = start_race(args, work, run_env, 2, 1)
             problems += [f"{name}: {b}" for b in bad]
