@@ -32,10 +32,14 @@
   let scale = 1;
 
   // --- placing the layer over the canvas ---
+  // Fractions of a CSS pixel count: the canvas is sized in device pixels.
   function place() {
-    scale = canvas.width ? canvas.offsetWidth / canvas.width : 1;
-    Object.assign(layer.style, { left: canvas.offsetLeft + 'px', top: canvas.offsetTop + 'px',
-      width: canvas.offsetWidth + 'px', height: canvas.offsetHeight + 'px' });
+    const c = canvas.getBoundingClientRect();
+    const box = layer.offsetParent || document.body;
+    const b = box.getBoundingClientRect();
+    scale = canvas.width ? c.width / canvas.width : 1;
+    Object.assign(layer.style, { left: c.left - b.left - box.clientLeft + 'px',
+      top: c.top - b.top - box.clientTop + 'px', width: c.width + 'px', height: c.height + 'px' });
     for (const n of nodes) position(elements.get(n.id), n);
   }
   function position(el, n) {
@@ -87,6 +91,7 @@
     const el = elements.get(n.id);
     if (n.role === 'text_field') {
       field = n;
+      input.dataset.id = n.id;
       if (input.value !== n.name) input.value = n.name;
       mirrorSelection();
     } else if (!old || old.name !== n.name) {
@@ -136,8 +141,26 @@
       elements.delete(id);
     }
     nodes = next;
+    labelField();
     if (burst) announceLater();
   }
+
+  // The input is named by the texts on its line (the unit it is typed in), else plainly.
+  function labelField() {
+    if (!field) return;
+    const beside = nodes.filter((n) => n.role === 'text' && sameLine(n, field));
+    const ids = beside.map((n) => elements.get(n.id).id || (elements.get(n.id).id = 'node-' + n.id));
+    if (ids.length) {
+      input.setAttribute('aria-labelledby', ids.join(' '));
+      input.removeAttribute('aria-label');
+    } else {
+      input.removeAttribute('aria-labelledby');
+      input.setAttribute('aria-label', 'Value');
+    }
+  }
+  // Two nodes share a line when each one's vertical middle lies within the other's height.
+  const middleIn = (a, b) => a.y + a.h / 2 >= b.y && a.y + a.h / 2 < b.y + b.h;
+  const sameLine = (a, b) => middleIn(a, b) && middleIn(b, a);
 
   // A focused element that leaves the screen hands the focus to the layer, not to the page's
   // body, so that Tab goes on from where it was.
@@ -154,22 +177,19 @@
   });
 
   // --- activation: a tap at the node's centre, made by the device ---
-  // A press that a finger or the mouse made has already gone to the device as it was; the
-  // click that follows it taps nothing more.
-  const clickAfterLiftMs = 800;
-  let liftedAt = -Infinity;
+  // A press that a finger, a pen or the mouse made has already gone to the device as it was;
+  // the click that follows it taps nothing more. Enter, a screen reader's action and a
+  // script's click() come with no pointer (and a count of 0 where the click has no type).
   Tavorin.attachStylus(layer, (e) =>
     // The text input takes its own focus (the phone's keyboard); text can be selected.
     e.target === input || (e.pointerType === 'mouse' && e.target.tagName === 'SPAN'));
-  for (const type of ['pointerup', 'pointercancel']) {
-    window.addEventListener(type, () => { liftedAt = performance.now(); }, true);
-  }
+  const madeByPointer = (e) => (e.pointerType !== undefined ? e.pointerType !== '' : e.detail > 0);
   function activate(el) {
     const n = nodes.find((m) => String(m.id) === el.dataset.id);
     if (n) Tavorin.activate(n.id);
   }
   layer.addEventListener('click', (e) => {
-    if (performance.now() - liftedAt < clickAfterLiftMs) return;
+    if (madeByPointer(e)) return;
     const el = e.target.closest('.node');
     if (el && el !== input) activate(el);
   });
@@ -247,8 +267,8 @@
     let line = null;
     for (const n of nodes) {
       if (n.role !== 'text') continue;
-      if (!line || n.y >= line.bottom || n.y + n.h <= line.top) {
-        line = { top: n.y, bottom: n.y + n.h, texts: [], changed: false };
+      if (!line || !sameLine(n, line.first)) {
+        line = { first: n, texts: [], changed: false };
         lines.push(line);
       }
       line.texts.push(n.name);
