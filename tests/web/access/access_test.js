@@ -9,7 +9,9 @@
 //  - a finger's tap on the device's field focuses the page's text input, whose value and
 //    selection follow the device's field through what the phone's keyboard sends;
 //  - Tab walks the layer in the device's reading order; every element lies over its text;
-//  - axe-core finds no violation, in portrait and in landscape with a dropdown open.
+//  - axe-core finds no violation, in portrait and in landscape with a dropdown open;
+//  - the page lets a phone zoom it and has a description; the installed app turns with the
+//    phone, and its maskable icons fill their square with the motif inside the safe circle.
 //
 //   access_test.js SITE_DIR WORK_DIR
 //
@@ -298,6 +300,44 @@ async function main() {
       await toggle(dropdown);
       await axe(`in ${where} with the list of "${dropdown}" open`);
       await shot(`dropdown-${where}.png`);
+    }
+
+    // --- what a phone installs and zooms ---
+    const head = await page.evaluate(() => [
+      document.querySelector('meta[name=viewport]').content,
+      (document.querySelector('meta[name=description]') || {}).content || '']);
+    check(!/user-scalable\s*=\s*no|maximum-scale\s*=\s*1(\.0*)?\b/.test(head[0]),
+      `the viewport lets the phone zoom ("${head[0]}")`);
+    check(head[1].length > 0, 'the page has a description');
+    const manifest = JSON.parse(fs.readFileSync(path.join(site, 'manifest.webmanifest'), 'utf8'));
+    check(manifest.orientation === 'any', `the installed app turns with the phone (${manifest.orientation})`);
+    const maskable = manifest.icons.filter((i) => (i.purpose || '').split(' ').includes('maskable'));
+    check(maskable.length > 0, 'the manifest has a maskable icon');
+    for (const icon of maskable) {
+      const png = fs.readFileSync(path.join(site, icon.src)).toString('base64');
+      // Every pixel opaque; the motif's white only within the circle of 0.4 of the size.
+      const r = await page.evaluate(async (png) => {
+        const bmp = await createImageBitmap(await (await fetch('data:image/png;base64,' + png)).blob());
+        const c = new OffscreenCanvas(bmp.width, bmp.height).getContext('2d');
+        c.drawImage(bmp, 0, 0);
+        const d = c.getImageData(0, 0, bmp.width, bmp.height).data;
+        let clear = 0, outside = 0, white = 0;
+        const mid = bmp.width / 2, safe = 0.4 * bmp.width;
+        for (let y = 0; y < bmp.height; y++) {
+          for (let x = 0; x < bmp.width; x++) {
+            const i = (y * bmp.width + x) * 4;
+            if (d[i + 3] !== 255) clear++;
+            if (d[i] > 200 && d[i + 1] > 200 && d[i + 2] > 200) {
+              white++;
+              if (Math.hypot(x + 0.5 - mid, y + 0.5 - mid) > safe) outside++;
+            }
+          }
+        }
+        return { size: bmp.width, clear, outside, white };
+      }, png);
+      check(`${r.size}x${r.size}` === icon.sizes && r.clear === 0 && r.white > 0 && r.outside === 0,
+        `${icon.src}: ${r.size}x${r.size}, ${r.clear} pixels not opaque, ` +
+        `${r.outside} of the motif's ${r.white} outside the safe circle`);
     }
   } finally {
     await browser.close();
