@@ -22,7 +22,8 @@ const kb = (n) => (n / 1024).toFixed(0) + ' KB';
 
 function sizes() {
   let raw = 0, gz = 0;
-  for (const f of ['tavorin.wasm', 'tavorin.js', 'tavorin.data', 'host.js', 'index.html', 'page.css']) {
+  for (const f of ['tavorin.wasm', 'tavorin.js', 'tavorin.data', 'host.js', 'access_layer.js',
+    'index.html', 'page.css']) {
     const b = fs.readFileSync(path.join(site, f));
     const g = zlib.gzipSync(b, { level: 9 }).length;
     raw += b.length;

@@ -101,14 +101,16 @@
         old.font !== n.font) position(el, n);
   }
 
-  // The input's caret and selection are the device field's.
+  // The input's caret and selection are the device field's while it has the focus (some
+  // engines focus an input whose selection is set).
   function mirrorSelection() {
-    if (!field || !input.isConnected) return;
+    if (!field || document.activeElement !== input) return;
     const start = Math.min(field.selStart, field.selEnd), end = Math.max(field.selStart, field.selEnd);
     if (input.selectionStart !== start || input.selectionEnd !== end) {
       try { input.setSelectionRange(start, end); } catch (e) { /* not shown yet */ }
     }
   }
+  input.addEventListener('focus', mirrorSelection);
   document.addEventListener('selectionchange', () => {
     if (document.activeElement === input) mirrorSelection();
   });
@@ -150,8 +152,10 @@
     if (!field) return;
     const beside = nodes.filter((n) => n.role === 'text' && sameLine(n, field));
     const ids = beside.map((n) => elements.get(n.id).id || (elements.get(n.id).id = 'node-' + n.id));
-    if (ids.length) {
-      input.setAttribute('aria-labelledby', ids.join(' '));
+    const by = ids.join(' ');
+    if (by === (input.getAttribute('aria-labelledby') || '') && (by || input.hasAttribute('aria-label'))) return;
+    if (by) {
+      input.setAttribute('aria-labelledby', by);
       input.removeAttribute('aria-label');
     } else {
       input.removeAttribute('aria-labelledby');

@@ -185,6 +185,12 @@ async function main() {
     check(/0\.0000125 kg/.test(announced) && !/0\.0000125 kg.*0\.0000125 kg/.test(announced),
       `the results are announced once: "${announced.slice(0, 60)}..."`);
     await shot('walk.png');
+    // A result can be selected as text (a double click on it) and copied.
+    const [rx, ry] = await reader.centre(await reader.find('0.0000125'));
+    await page.mouse.dblclick(rx, ry);
+    await idle();
+    const selected = await page.evaluate(() => String(window.getSelection()));
+    check(selected.trim() === '0.0000125', `a double click selects the result ("${selected}")`);
 
     // --- one activation, one tap ---
     await start();
