@@ -20,6 +20,7 @@ const root = path.resolve(__dirname, '..');
 const { serve } = require(path.join(root, 'tools/web/serve.js'));
 const { findChromium, chromiumArgs } = require(path.join(root, 'tests/web/find_chromium.js'));
 const { chromium } = require(path.join(root, 'tests/web/browser/node_modules/playwright-core'));
+const { keyTimes } = require('./page_keys.js');
 
 const site = path.resolve(process.argv[2] || path.join(root, 'build-web/hosts/web/site'));
 const chromiumPath = findChromium();
@@ -28,8 +29,7 @@ const median = (a) => a.slice().sort((x, y) => x - y)[Math.floor(a.length / 2)];
 const phone = { viewport: { width: 360, height: 640 }, deviceScaleFactor: 3, hasTouch: true,
   isMobile: true, serviceWorkers: 'block' };
 
-// Types keys one at a time (5 and Backspace in turn) and times each to its canvas frame and
-// to the layer being current.
+// Times keys to their frames in a fresh page, with or without the layer and the tree read.
 async function keyToFrame(browser, base, { layer, readTree }) {
   const ctx = await browser.newContext(phone);
   if (!layer) await ctx.route('**/access_layer.js', (r) => r.fulfill({ body: '', contentType: 'text/javascript' }));
@@ -50,28 +50,7 @@ async function keyToFrame(browser, base, { layer, readTree }) {
       }
     })();
   }
-  const times = await page.evaluate(async (n) => {
-    const put = CanvasRenderingContext2D.prototype.putImageData;
-    let resolveFrame = null;
-    CanvasRenderingContext2D.prototype.putImageData = function (...a) {
-      const r = put.apply(this, a);
-      if (resolveFrame) { const f = resolveFrame; resolveFrame = null; f(performance.now()); }
-      return r;
-    };
-    const canvas = [], layer = [];
-    for (let i = 0; i < n; i++) {
-      const key = i % 2 ? 'Backspace' : '5';
-      const frame = new Promise((r) => { resolveFrame = r; });
-      const t0 = performance.now();
-      window.dispatchEvent(new KeyboardEvent('keydown', { key, bubbles: true }));
-      canvas.push((await frame) - t0);
-      await Tavorin.idle();
-      void document.body.offsetHeight; // the layout of whatever the layer changed
-      layer.push(performance.now() - t0);
-      await new Promise((r) => setTimeout(r, 5));
-    }
-    return { canvas, layer };
-  }, keys);
+  const times = await keyTimes(page, keys);
   reading = false;
   if (reader) await reader;
   await ctx.close();
