@@ -36,6 +36,9 @@ class host : public plat::host {
     int raised() const;
     // Forgets everything recorded so far.
     void clear();
+    // Moves the hand clock on ms milliseconds, one at a time, running the device to idle
+    // at each, as tavorin-replay's wait does.
+    void advance(int ms);
 
     uint64_t clock_ms = 0;
     bool real_time = false;
