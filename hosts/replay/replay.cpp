@@ -207,7 +207,7 @@ class runner {
     }
     void run_shot(const command &cmd) {
         std::string error;
-        if (!write_screen_png(cmd.args[0], error)) fail(cmd, error);
+        if (!plat::script::write_screen_png(cmd.args[0], error)) fail(cmd, error);
     }
     void run_probe(const command &cmd) {
         int x = (int)cmd.numbers[0], y = (int)cmd.numbers[1];
