@@ -121,7 +121,7 @@
     const next = JSON.parse(pending);
     pending = null;
     const before = new Map(nodes.map((n) => [n.id, n]));
-    const seen = new Set();
+    const seen = new Set(), shown = new Set();
     field = null;
     let prev = null;
     for (const n of next) {
@@ -131,17 +131,30 @@
         el = create(n);
         elements.set(n.id, el);
       }
-      const at = prev ? prev.nextSibling : layer.firstChild;
-      if (at !== el) layer.insertBefore(el, at);
+      let at = prev ? prev.nextSibling : layer.firstChild;
+      if (at !== el && el.isConnected && el.contains(document.activeElement)) {
+        // Moving the focused element would take its focus away: those before it move on.
+        while (at !== el) {
+          const after = at.nextSibling;
+          layer.appendChild(at);
+          at = after;
+        }
+      } else if (at !== el) {
+        layer.insertBefore(el, at);
+      }
       prev = el;
+      shown.add(el);
       update(n, before.get(n.id));
     }
     for (const [id, el] of elements) {
       if (seen.has(id)) continue;
+      elements.delete(id);
+      // The one text input stays when the field comes back under another id (turned).
+      if (shown.has(el)) continue;
       if (el === document.activeElement) keepFocus();
       el.remove();
-      elements.delete(id);
     }
+    if (layer.lastChild !== live) layer.appendChild(live);
     nodes = next;
     labelField();
     if (burst) announceLater();

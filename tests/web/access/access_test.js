@@ -246,6 +246,21 @@ async function main() {
         `the input "${s.value}" (${s.start}..${s.end})`);
     }
 
+    // Turning the phone keeps the input, its focus and the device's text in it.
+    for (const [where, viewport] of [['landscape', { width: 640, height: 360 }], ['portrait', { width: 360, height: 640 }]]) {
+      await page.setViewportSize(viewport);
+      await page.waitForFunction((wide) => {
+        const c = document.getElementById('screen');
+        return (c.width > c.height) === wide;
+      }, viewport.width > viewport.height, { timeout: 5000 });
+      await idle();
+      const f = await reader.focused();
+      const s = await state();
+      check(f && Reader.role(f) === 'textbox' && (f.value || {}).value === '12705' && s.device === '12705',
+        `turned to ${where}, the focused input still reads "${f && (f.value || {}).value}" ` +
+        `(focused: ${f ? Reader.role(f) + ' ' + reader.says(f) : 'nothing'}; device "${s.device}")`);
+    }
+
     // Each orientation, with the dropdown that names itself there (in landscape the category
     // button shows an icon alone).
     const orientations = [
