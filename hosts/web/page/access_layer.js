@@ -42,12 +42,26 @@
       top: c.top - b.top - box.clientTop + 'px', width: c.width + 'px', height: c.height + 'px' });
     for (const n of nodes) position(elements.get(n.id), n);
   }
+  // A text is laid out at its own width in the page's font and stretched to the run's, so
+  // that a selection covers what the canvas shows; buttons and the input are boxes.
+  const measure = document.createElement('canvas').getContext('2d');
   function position(el, n) {
     const font = (n.font || n.h) * scale;
-    Object.assign(el.style, { left: n.x * scale + 'px', top: n.y * scale + 'px',
-      width: n.w * scale + 'px', height: n.h * scale + 'px', lineHeight: n.h * scale + 'px' });
+    const style = { left: n.x * scale + 'px', top: n.y * scale + 'px', width: n.w * scale + 'px',
+      height: n.h * scale + 'px', lineHeight: n.h * scale + 'px' };
     // The input keeps a font of 16 CSS pixels, under which a phone zooms in on focus.
-    if (el !== input) el.style.fontSize = font + 'px';
+    if (el !== input) style.fontSize = font + 'px';
+    if (el.tagName !== 'BUTTON' && el !== input) {
+      measure.font = font + 'px sans-serif';
+      const natural = measure.measureText(n.name).width;
+      if (natural > 0) {
+        style.width = natural + 'px';
+        style.transform = `scaleX(${(n.w * scale) / natural})`;
+      } else {
+        style.transform = '';
+      }
+    }
+    Object.assign(el.style, style);
   }
   new ResizeObserver(place).observe(canvas);
   window.addEventListener('resize', place);
@@ -97,8 +111,8 @@
     } else if (!old || old.name !== n.name) {
       el.textContent = n.name;
     }
-    if (!old || old.x !== n.x || old.y !== n.y || old.w !== n.w || old.h !== n.h ||
-        old.font !== n.font) position(el, n);
+    if (!old || old.name !== n.name || old.x !== n.x || old.y !== n.y || old.w !== n.w ||
+        old.h !== n.h || old.font !== n.font) position(el, n);
   }
 
   // The input's caret and selection are the device field's while it has the focus (some
