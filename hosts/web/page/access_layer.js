@@ -309,5 +309,6 @@
     if (said) live.textContent = said;
   }
 
+  // The snapshot the layer shows now, for tests.
   Tavorin.accessNodes = () => nodes;
 })();

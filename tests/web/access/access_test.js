@@ -236,6 +236,7 @@ async function main() {
       ['its forward delete', () => inputEvent('deleteContentForward', null), '125', 2],
       ['its paste', () => inputEvent('insertFromPaste', '7'), '1275', 3],
       ['the device keypad types 0', async () => reader.press(await reader.find('0', 'button')), '12705', 4],
+      ['a hardware key types 9', () => page.keyboard.type('9'), '127095', 5],
     ];
     for (const [what, act, value, caret] of edits) {
       await act();
@@ -256,7 +257,7 @@ async function main() {
       await idle();
       const f = await reader.focused();
       const s = await state();
-      check(f && Reader.role(f) === 'textbox' && (f.value || {}).value === '12705' && s.device === '12705',
+      check(f && Reader.role(f) === 'textbox' && (f.value || {}).value === '127095' && s.device === '127095',
         `turned to ${where}, the focused input still reads "${f && (f.value || {}).value}" ` +
         `(focused: ${f ? Reader.role(f) + ' ' + reader.says(f) : 'nothing'}; device "${s.device}")`);
     }
