@@ -7,6 +7,7 @@
 // returns on its own. Each command's handler is named by its row of commands.inc.
 #include "replay.h"
 
+#include "plat/access.h"
 #include "plat/host.h"
 #include "plat/script.h"
 #include "script.h"
@@ -204,7 +205,7 @@ class runner {
     }
     void run_shot(const command &cmd) {
         std::string error;
-        if (!write_screen_png(cmd.args[0], error)) fail(cmd, error);
+        if (!plat::script::write_screen_png(cmd.args[0], error)) fail(cmd, error);
     }
     void run_probe(const command &cmd) {
         int x = (int)cmd.numbers[0], y = (int)cmd.numbers[1];
@@ -225,6 +226,18 @@ class runner {
     void run_dump(const command &) {
         for (const std::string &line : plat::script::dump_lines())
             out_ << line << '\n';
+    }
+    void run_model(const command &) {
+        for (const plat::access_node &n : plat::access_snapshot())
+            out_ << plat::access_line(n) << '\n';
+    }
+    void run_activate(const command &cmd) {
+        for (const plat::access_node &n : plat::access_snapshot())
+            if (n.name == cmd.args[0]) {
+                plat::access_activate(n.id);
+                return;
+            }
+        fail(cmd, "the model holds no node named " + cmd.args[0]);
     }
 
   private:
@@ -268,6 +281,7 @@ class runner {
         if (started_) return;
         plat::device_start(host_, device_options_);
         started_ = true;
+        if (script_.uses(cmd_model) || script_.uses(cmd_activate)) plat::access_enable();
     }
 
     // Moves the clock on by one millisecond, or straight to the next timer's due time when

@@ -304,6 +304,7 @@ bool script::read(std::istream &in, script_error &error) {
     pos_ = 0;
     line_ = 0;
     commands_left_ = 0;
+    used_ = 0;
     int line_no = 0, started_on = 0;
     std::string text, message;
     command cmd;
@@ -330,6 +331,7 @@ bool script::read(std::istream &in, script_error &error) {
             text.clear(); // keeps the line count without keeping the comment
         } else {
             ++commands_left_;
+            used_ |= uint64_t{1} << cmd.id;
             if (cmd.id == cmd_start) {
                 if (started_on) {
                     error = {line_no, "the program starts once a script; line " +
