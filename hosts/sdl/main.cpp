@@ -1,5 +1,7 @@
-// tavorin: the converter on a device shown in a window of the desktop. Reads the device's
-// options, opens the display, starts the device on the SDL host and runs the program.
+// tavorin: the converter on a device shown in a window of the desktop. Catches the ending
+// signals first, reads the device's options, refuses a registry file that is not a readable
+// regular file and a folder of device files without the fonts, opens the display, starts
+// the device on the SDL host and runs the program.
 #include "first_frame.h"
 #include "options.h"
 #include "sdl_host.h"
