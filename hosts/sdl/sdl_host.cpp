@@ -9,6 +9,7 @@
 // so an idle device sleeps.
 #include "sdl_host.h"
 #include "first_frame.h"
+#include "session_bus.h"
 #include "signals.h"
 #include "x11_errors.h"
 
@@ -86,6 +87,7 @@ bool sdl_host::init_video(std::string *error) {
     // parsing the locale's table of thousands of sequences was most of the window's start.
     // Plain keys still give their text through the input method.
     SDL_setenv("XCOMPOSEFILE", "/dev/null", 1);
+    keep_session_bus_unlaunched();
     std::string display = x11 && *x11 ? x11 : wayland;
     if (SDL_Init(SDL_INIT_VIDEO) != 0) {
         *error = "no display available (cannot open the display " + display + ": " +
@@ -159,6 +161,8 @@ bool sdl_host::open_window(int scale, std::string *error) {
     if (!x11_wait_.attach(window_, fds) && !waker_.start(fds))
         std::fprintf(stderr, "tavorin: cannot watch the device's descriptors (%s)\n",
                      SDL_GetError());
+    if (x11_wait_.attached() && access_.start(window_, scale_))
+        x11_wait_.set_guest(access_.guest());
     return true;
 }
 
@@ -176,6 +180,8 @@ void sdl_host::set_window_icon() {
 }
 
 void sdl_host::shut_down() {
+    access_.stop();
+    x11_wait_.set_guest(nullptr);
     waker_.stop();
     x11_wait_.detach();
     if (haptic_) {
@@ -319,7 +325,8 @@ std::vector<SDL_Rect> sdl_host::enlarge(const screen_view &screen,
                                         const pixels32 &dst) {
     std::vector<SDL_Rect> shown;
     for (const screen_rect &r : rects) {
-        screen_rect w = scale_copy(screen.pixels, screen.w, screen.h, screen.stride, r, scale_, dst);
+        screen_rect w =
+            scale_copy(screen.pixels, screen.w, screen.h, screen.stride, r, scale_, dst);
         if (!is_empty(w)) shown.push_back({w.x, w.y, w.w, w.h});
     }
     if (tick_up_) {
@@ -387,6 +394,7 @@ void sdl_host::wait(uint64_t deadline_ms) {
     }
     bool fed = false;
     for (;;) {
+        access_.refresh();
         uint64_t now = now_ms();
         end_tick_if_over(now);
         if (due_for_frame(now)) show_frame(now);

@@ -7,6 +7,8 @@
 // SDL with its waker thread (waker.h).
 #pragma once
 
+#include "poll_guest.h"
+
 #include <SDL.h>
 
 #include <vector>
@@ -25,10 +27,14 @@ class x11_wait {
     // when events were read already. True when one of the other descriptors is readable.
     // The caller then pumps SDL's events, which reads the display's.
     bool wait(int timeout_ms);
+    // Another loop whose descriptors share the sleep (nullptr: none).
+    void set_guest(poll_guest *guest) { guest_ = guest; }
 
   private:
     void *display_ = nullptr; // Xlib's Display
     std::vector<int> fds_;
+    poll_guest *guest_ = nullptr;
+    std::vector<pollfd> polled_;
 };
 
 } // namespace tavorin_sdl
