@@ -98,36 +98,33 @@ class Desktop:
         self.children = [bus, launcher]
         self.bus = None
 
+    def send(self, *call):
+        """A call on the session bus with dbus-send; its reply, or None when it failed."""
+        r = subprocess.run(["dbus-send", "--bus=" + self.address, "--print-reply"] + list(call),
+                           env=self.env, stdout=subprocess.PIPE, stderr=subprocess.DEVNULL)
+        return r.stdout.decode() if r.returncode == 0 else None
+
     def connect(self):
-        from gi.repository import Gio
-        flags = (Gio.DBusConnectionFlags.AUTHENTICATION_CLIENT |
-                 Gio.DBusConnectionFlags.MESSAGE_BUS_CONNECTION)
+        """Waits until the launcher has its name on the session bus."""
         deadline = time.time() + 10
-        self.bus = Gio.DBusConnection.new_for_address_sync(self.address, flags, None, None)
         while time.time() < deadline:
-            owner = self.bus.call_sync("org.freedesktop.DBus", "/org/freedesktop/DBus",
-                                       "org.freedesktop.DBus", "NameHasOwner",
-                                       GLib_variant("(s)", ("org.a11y.Bus",)), None, 0, -1, None)
-            if owner.unpack()[0]:
+            reply = self.send("--dest=org.freedesktop.DBus", "/org/freedesktop/DBus",
+                              "org.freedesktop.DBus.NameHasOwner", "string:org.a11y.Bus")
+            if reply and "boolean true" in reply:
                 return
             time.sleep(0.1)
         raise RuntimeError("at-spi-bus-launcher did not take its name")
 
     def set_switch(self, name, on):
-        self.bus.call_sync("org.a11y.Bus", "/org/a11y/bus", "org.freedesktop.DBus.Properties",
-                           "Set", GLib_variant("(ssv)", ("org.a11y.Status", name,
-                                                         GLib_variant("b", on))),
-                           None, 0, -1, None)
+        if self.send("--dest=org.a11y.Bus", "/org/a11y/bus", "org.freedesktop.DBus.Properties.Set",
+                     "string:org.a11y.Status", f"string:{name}",
+                     f"variant:boolean:{'true' if on else 'false'}") is None:
+            raise RuntimeError(f"the launcher refused to set {name}")
 
     def stop(self):
         end_marked(self.mark)
         for child in self.children:
             child.wait()
-
-
-def GLib_variant(signature, value):
-    from gi.repository import GLib
-    return GLib.Variant(signature, value)
 
 
 def mark_env(env):
