@@ -1,5 +1,6 @@
 // The window host's sleep on an X11 display: one poll() on the display connection and the
-// host's other descriptors (the device's event descriptor, the ending signals' pipe). SDL's
+// host's other descriptors (the device's event descriptor, the ending signals' pipe), with a
+// guest loop's (poll_guest.h: the accessibility bridge's GLib context) when there is one. SDL's
 // own event wait reads the connection again and again around its sleep (about a dozen
 // empty reads a frame) and needs a thread of its own to hear descriptors it does not know;
 // here a frame costs the poll that sleeps, the read that takes the events and the write
