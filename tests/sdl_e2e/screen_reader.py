@@ -3,10 +3,12 @@
 (Xvfb) with a private session bus.
 
 walk          with the desktop's AT-SPI running (a session bus, at-spi2-core's bus launcher
-              and registry, the screen reader switch on), a screen reader's walk through
-              pyatspi only: the application "Tavorin" is there, the node named "Length" is
-              activated (its click action), then "Weight", 12.5 goes into the text field
-              through AT-SPI's EditableText, and the kilogram result is read as text; the
+              and registry; the accessibility switch on before tavorin starts, or off
+              until a reader turns it on, and tavorin not on the bus until then), a
+              screen reader's walk through pyatspi only: the application "Tavorin" is
+              there, the node named "Length" is activated (its click action), then
+              "Weight", 12.5 goes into the text field through AT-SPI's EditableText (the
+              reader hears it inserted), and the kilogram result is read as text; the
               nodes' roles, states and extents are checked against the window on the way.
 nothing-left  tavorin started without a session bus (the display's autolaunch at hand) and
               with AT-SPI running, each ended: no process that carries tavorin's
@@ -195,14 +197,17 @@ def mode_walk(args, work, env):
         os.environ["DBUS_SESSION_BUS_ADDRESS"] = desktop.address
         import pyatspi
         app_env, _ = mark_env(desktop.env)
+        if args.switch == "at-start":
+            desktop.set_switch("IsEnabled", True)
         app_proc = e2e.Tavorin(args.tavorin, app_env, work, "walk", scale=args.scale)
         wins = e2e.find_windows(app_env)
         problems = []
-        # The switch off: tavorin keeps nothing for readers and is not on the bus.
-        if wait_for(lambda: application(pyatspi), timeout=1.5):
-            problems.append("Tavorin is on the accessibility bus with the switch off")
-        # A screen reader starts: it turns the switch on, and tavorin follows.
-        desktop.set_switch("ScreenReaderEnabled", True)
+        if args.switch == "later":
+            # The switch off: tavorin keeps nothing for readers and is not on the bus.
+            if wait_for(lambda: application(pyatspi), timeout=1.5):
+                problems.append("Tavorin is on the accessibility bus with the switch off")
+            # A screen reader starts: it turns the switch on, and tavorin follows.
+            desktop.set_switch("ScreenReaderEnabled", True)
         app = wait_for(lambda: application(pyatspi))
         if not app:
             log("FAIL: no application named Tavorin on the accessibility bus")
@@ -397,6 +402,8 @@ def main():
     parser.add_argument("--work", required=True)
     parser.add_argument("--mode", choices=["walk", "nothing-left"], default="walk")
     parser.add_argument("--scale", type=int, choices=[1, 2], default=1)
+    # The desktop's switch on before tavorin starts, or turned on by a reader later.
+    parser.add_argument("--switch", choices=["at-start", "later"], default="later")
     args = parser.parse_args()
     shutil.rmtree(args.work, ignore_errors=True)
     os.makedirs(args.work)
