@@ -330,8 +330,7 @@ std::vector<SDL_Rect> sdl_host::enlarge(const screen_view &screen,
                                         const pixels32 &dst) {
     std::vector<SDL_Rect> shown;
     for (const screen_rect &r : rects) {
-        screen_rect w =
-            scale_copy(screen.pixels, screen.w, screen.h, screen.stride, r, scale_, dst);
+        screen_rect w = scale_copy(screen.pixels, screen.w, screen.h, screen.stride, r, scale_, dst);
         if (!is_empty(w)) shown.push_back({w.x, w.y, w.w, w.h});
     }
     if (tick_up_) {
