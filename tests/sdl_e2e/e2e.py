@@ -760,23 +760,33 @@ def main():
             log(f"FAIL: {tool} is not installed (apt-get install xdotool x11-apps)")
             return 1
     # Room for the window turned either way at scales above 2.
-    started, why = start_xvfb(args.work, "1024x900" if args.scale <= 2 else "1400x1400")
+    return in_x_session(args.work, "1024x900" if args.scale <= 2 else "1400x1400",
+                        lambda env: run_mode(args, env))
+
+
+def run_mode(args, env):
+    if args.mode == "compare":
+        return mode_compare(args, args.work, env)
+    if args.mode == "ways-out":
+        return mode_ways_out(args, args.work, env)
+    if args.mode == "start-race":
+        return mode_start_race(args, args.work, env)
+    if args.mode == "unusable-runtime":
+        return mode_unusable_runtime(args, args.work, env)
+    return mode_second_instance(args, args.work, env)
+
+
+def in_x_session(work, size, body):
+    """body(env) run with a private Xvfb and runtime folder, both gone afterwards; SKIP
+    when Xvfb cannot start."""
+    started, why = start_xvfb(work, size)
     if not started:
         log(f"SKIP: {why}")
         return SKIP
     xvfb, display = started
     runtime_dir = tempfile.mkdtemp(prefix="tavorin-e2e-")
     try:
-        env = x_env(display, runtime_dir)
-        if args.mode == "compare":
-            return mode_compare(args, args.work, env)
-        if args.mode == "ways-out":
-            return mode_ways_out(args, args.work, env)
-        if args.mode == "start-race":
-            return mode_start_race(args, args.work, env)
-        if args.mode == "unusable-runtime":
-            return mode_unusable_runtime(args, args.work, env)
-        return mode_second_instance(args, args.work, env)
+        return body(x_env(display, runtime_dir))
     finally:
         xvfb.terminate()
         try:
@@ -784,7 +794,6 @@ def main():
         except subprocess.TimeoutExpired:
             xvfb.kill()
         shutil.rmtree(runtime_dir, ignore_errors=True)
-
 
 if __name__ == "__main__":
     sys.exit(main())

@@ -11,6 +11,7 @@ tavorin_packages=(
   g++-mingw-w64-i686
   help2man desktop-file-utils appstream lintian dpkg-dev
   libxtst-dev libxdamage-dev strace
+  libatk1.0-dev libatk-bridge2.0-dev at-spi2-core dbus-daemon dbus-bin dbus-x11 python3-pyatspi
   emscripten node-acorn nodejs chromium
 )
 
