@@ -11,7 +11,7 @@ tavorin_packages=(
   g++-mingw-w64-i686
   help2man desktop-file-utils appstream lintian dpkg-dev
   libxtst-dev libxdamage-dev strace
-  emscripten node-acorn nodejs chromium
+  emscripten node-acorn nodejs chromium firefox-esr webkit2gtk-driver xclip
 )
 
 tavorin_install_packages() {
@@ -31,8 +31,8 @@ tavorin_install_packages() {
       "${missing[@]}" >/dev/null
 }
 
-# Installs the npm packages of the browser test (pinned in its package-lock.json) when they
-# are missing; quiet when present. A machine without npm skips that test.
+# Installs the npm packages of the browser tests (pinned in their package-lock.json) when they
+# are missing or other pins; quiet when present. A machine without npm skips those tests.
 tavorin_install_node_packages() {
   local dir=tests/web/browser
   # npm comes with some builds of nodejs; Debian's own is a package of its own.
@@ -42,7 +42,9 @@ tavorin_install_node_packages() {
     DEBIAN_FRONTEND=noninteractive "${sudo[@]}" apt-get install -y -qq --no-install-recommends npm \
       >/dev/null 2>&1 || return 0
   fi
-  [ -d "$dir/node_modules/playwright-core" ] && return 0
-  (cd "$dir" && npm ci --no-audit --no-fund --silent >/dev/null) ||
-    echo "npm ci failed in $dir: the browser test will be skipped"
+  # The lock file copied into node_modules says which pins are installed there.
+  cmp -s "$dir/package-lock.json" "$dir/node_modules/.tavorin-installed-lock" && return 0
+  (cd "$dir" && npm ci --no-audit --no-fund --silent >/dev/null &&
+    cp package-lock.json node_modules/.tavorin-installed-lock) ||
+    echo "npm ci failed in $dir: the browser tests will be skipped"
 }
