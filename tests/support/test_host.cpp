@@ -19,13 +19,6 @@ uint64_t host::now_ms() {
         .count();
 }
 
-void host::advance(int ms) {
-    for (int i = 0; i < ms; i++) {
-        clock_ms++;
-        plat::device_run_until_idle();
-    }
-}
-
 int64_t host::local_time_s() {
     return kStartTime + (int64_t)(now_ms() / 1000);
 }
