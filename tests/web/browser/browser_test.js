@@ -136,8 +136,10 @@ async function main() {
         await new Promise((r) => setTimeout(r, 20));
       }
     };
+    let navigated = 0;
     const started = async () => {
       await waitFor(() => document.body.classList.contains('running'), null, 'the first frame');
+      console.log(`the first frame ${Date.now() - navigated} ms after the navigation`);
       await idle();
     };
     let lastPoint = [-1, -1];
@@ -212,6 +214,7 @@ async function main() {
     }
 
     let t = Date.now();
+    navigated = Date.now();
     await browser.goto(url);
     coarse = await evaluate(() => matchMedia('(pointer: coarse)').matches);
     const dpr = await evaluate(() => devicePixelRatio);
@@ -228,6 +231,7 @@ async function main() {
       const r = document.getElementById('restart').getBoundingClientRect();
       return [Math.round(r.left + r.width / 2), Math.round(r.top + r.height / 2)];
     });
+    navigated = Date.now();
     await browser.pointer('down', bx, by);
     await browser.pointer('up', bx, by);
     await run(restart, path.join(work, 'replay-restart'));
@@ -239,11 +243,21 @@ async function main() {
     if (browser.offline) await browser.offline();
     server.close();
     server.closeAllConnections();
+    navigated = Date.now();
     await browser.reload();
     console.log('offline reload:');
     await run(restart, path.join(work, 'replay-restart'));
     console.log(`offline reload: ${Date.now() - t} ms`);
     for (const e of browser.pageErrors) fail(`page error: ${e}`);
+  } catch (e) {
+    // What the page shows and says when a step fails, for the log.
+    await browser.screenshot(path.join(work, 'page-at-failure.png')).catch(() => {});
+    const state = await browser.evaluate(() => `body class "${document.body.className}", ` +
+      `${typeof Tavorin === 'undefined' ? 'no' : 'a'} page host, ${document.readyState}, ` +
+      document.visibilityState)
+      .catch((why) => `no answer: ${why.message}`);
+    console.log(`the page at the failure: ${state}`);
+    throw e;
   } finally {
     await browser.close();
     server.close();
