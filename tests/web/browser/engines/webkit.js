@@ -1,9 +1,12 @@
 // WebKitGTK (Debian's webkit2gtk-driver: WebKitWebDriver, which starts MiniBrowser) through
-// selenium-webdriver, on a private Xvfb display. WebKitGTK's driver has no touch input, so
-// the pointer is the mouse (the page takes both as pointer events), and paste goes through
-// the display's real clipboard and Ctrl+V.
+// selenium-webdriver, on a private Xvfb display at two device pixels a point. WebKitGTK's
+// driver has no touch input (touch actions arrive as the mouse), so the pointer is the mouse,
+// which the page takes as it takes a finger; its pointer is fine, so the page does not turn
+// with the viewport and the test turns it. Paste goes through the display's real clipboard
+// and Ctrl+V, as a user's paste does.
 'use strict';
 const fs = require('fs');
+const http = require('http');
 const path = require('path');
 const { Skip, findProgram, firstLine, requirePackage, spawnOwned } = require('./support.js');
 const { privateDisplay } = require('./display.js');
@@ -27,38 +30,71 @@ function findMiniBrowser() {
   return null;
 }
 
+// Starts WebKitWebDriver on a free port of the loopback; resolves with its address. The
+// driver's status, not just any answer on the port, says it is up: a port taken between
+// choosing it and the driver's bind is tried again with another.
+async function startDriver(driverPath, env, log, started) {
+  const portprober = require('selenium-webdriver/net/portprober');
+  let why = '';
+  for (let attempt = 0; attempt < 3; attempt++) {
+    const port = await portprober.findFreePort('127.0.0.1');
+    const proc = spawnOwned(driverPath, [`--port=${port}`], { env, stdio: ['ignore', log, log] });
+    started(proc);
+    let ended = false;
+    proc.on('exit', (code) => { ended = true; why = `it ended (${code})`; });
+    const end = Date.now() + 20000;
+    while (!ended && Date.now() < end) {
+      const status = await new Promise((resolve) => {
+        http.get(`http://127.0.0.1:${port}/status`, (res) => {
+          let body = '';
+          res.on('data', (d) => { body += d; });
+          res.on('end', () => resolve(body));
+        }).on('error', () => resolve(''));
+      });
+      try {
+        if (JSON.parse(status).value.ready && !ended) return `http://127.0.0.1:${port}/`;
+      } catch (e) { /* not up yet */ }
+      await new Promise((r) => setTimeout(r, 50));
+    }
+    if (!ended) {
+      proc.kill();
+      why = 'no status in 20 s';
+    }
+  }
+  throw new Error(`WebKitWebDriver did not serve: ${why}`);
+}
+
 async function launch({ work, viewport }) {
   const { Builder, Key } = requirePackage('selenium-webdriver');
-  const { waitForServer } = require('selenium-webdriver/http/util');
-  const portprober = require('selenium-webdriver/net/portprober');
   const driverPath = findProgram('WebKitWebDriver', 'TAVORIN_WEBKITWEBDRIVER');
   if (!driverPath) throw new Skip('no WebKitWebDriver on PATH or in TAVORIN_WEBKITWEBDRIVER');
   const binary = findMiniBrowser();
   if (!binary) throw new Skip('no MiniBrowser beside WebKitGTK or in TAVORIN_MINIBROWSER');
   const x = await privateDisplay(work);
   const log = fs.openSync(path.join(work, 'webkitwebdriver.log'), 'w');
-  const port = await portprober.findFreePort('127.0.0.1');
-  // Two device pixels a point (GDK_SCALE), as a phone's screen has more than one.
-  const service = spawnOwned(driverPath, [`--port=${port}`], { env: { ...x.env, GDK_SCALE: '2' },
-    stdio: ['ignore', log, log] });
+  let service = null;
   const stop = () => {
-    service.kill();
+    if (service) service.kill();
     x.close();
     fs.closeSync(log);
   };
   let driver;
   try {
-    const server = `http://127.0.0.1:${port}/`;
-    await waitForServer(server, 20000);
+    // Two device pixels a point (GDK_SCALE), as a phone's screen has more than one.
+    const server = await startDriver(driverPath, { ...x.env, GDK_SCALE: '2' }, log,
+      (proc) => { service = proc; });
     // A browser that never comes up leaves the driver waiting for it without an answer.
+    let timer;
     driver = await Promise.race([
       new Builder()
         .withCapabilities({ browserName: 'MiniBrowser',
           'webkitgtk:browserOptions': { binary, args: ['--automation'] } })
         .usingServer(server)
         .build(),
-      new Promise((resolve, reject) => setTimeout(() => reject(new Error('no session in 30 s')), 30000)),
-    ]);
+      new Promise((resolve, reject) => {
+        timer = setTimeout(() => reject(new Error('no session in 30 s')), 30000);
+      }),
+    ]).finally(() => clearTimeout(timer));
   } catch (e) {
     stop();
     throw new Skip(`${driverPath} with ${binary} did not start: ${firstLine(e)}`);
