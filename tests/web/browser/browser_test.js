@@ -115,7 +115,7 @@ async function main() {
     viewport: { width: 360, height: 640 } });
   console.log(`${browser.name} started in ${Date.now() - began} ms`);
   const server = await serve(site);
-  const url = `http://localhost:${server.address().port}/?clock=manual`;
+  const url = `http://127.0.0.1:${server.address().port}/?clock=manual`;
   let failures = 0;
   const fail = (what) => { console.log(what); failures++; };
   try {
@@ -247,6 +247,8 @@ async function main() {
     await browser.reload();
     console.log('offline reload:');
     await run(restart, path.join(work, 'replay-restart'));
+    if (!(await evaluate(() => !!navigator.serviceWorker.controller)))
+      fail('the offline reload was not served by the service worker');
     console.log(`offline reload: ${Date.now() - t} ms`);
     for (const e of browser.pageErrors) fail(`page error: ${e}`);
   } catch (e) {
