@@ -34,7 +34,7 @@ tavorin_install_packages() {
 # Installs the npm packages of the browser tests (pinned in their package-lock.json) when they
 # are missing or other pins; quiet when present. A machine without npm skips those tests.
 tavorin_install_node_packages() {
-  local dir=tests/web/browser
+  local dir
   # npm comes with some builds of nodejs; Debian's own is a package of its own.
   if ! command -v npm >/dev/null; then
     local sudo=()
@@ -43,8 +43,10 @@ tavorin_install_node_packages() {
       >/dev/null 2>&1 || return 0
   fi
   # The lock file copied into node_modules says which pins are installed there.
-  cmp -s "$dir/package-lock.json" "$dir/node_modules/.tavorin-installed-lock" && return 0
-  (cd "$dir" && npm ci --no-audit --no-fund --silent >/dev/null &&
-    cp package-lock.json node_modules/.tavorin-installed-lock) ||
-    echo "npm ci failed in $dir: the browser tests will be skipped"
+  for dir in tests/web/browser tests/web/access; do
+    cmp -s "$dir/package-lock.json" "$dir/node_modules/.tavorin-installed-lock" && continue
+    (cd "$dir" && npm ci --no-audit --no-fund --silent >/dev/null &&
+      cp package-lock.json node_modules/.tavorin-installed-lock) ||
+      echo "npm ci failed in $dir: its browser tests will be skipped"
+  done
 }

@@ -3,17 +3,17 @@
 // through the DevTools protocol, and the browser's own paste event, which Chromium accepts
 // when a page constructs it.
 'use strict';
-const { Skip, findProgram, firstLine, requirePackage } = require('./support.js');
+const { Skip, firstLine, requirePackage } = require('./support.js');
+const { findChromium, chromiumArgs } = require('../../find_chromium.js');
 
 async function launch({ viewport }) {
   const playwright = requirePackage('playwright-core');
-  const executablePath = findProgram(['chromium', 'chromium-browser'], 'TAVORIN_CHROMIUM');
+  const executablePath = findChromium();
   if (!executablePath) throw new Skip('no Chromium on PATH or in TAVORIN_CHROMIUM');
-  const browser = await playwright.chromium.launch({ executablePath,
-    args: ['--disable-gpu', '--disable-quic', '--no-first-run', '--disable-background-networking',
-      '--disable-component-update', '--disable-sync'] }).catch((e) => {
-    throw new Skip(`${executablePath} did not start: ${firstLine(e)}`);
-  });
+  const browser = await playwright.chromium.launch({ executablePath, args: chromiumArgs })
+    .catch((e) => {
+      throw new Skip(`${executablePath} did not start: ${firstLine(e)}`);
+    });
   const context = await browser.newContext({ viewport, deviceScaleFactor: 3, hasTouch: true,
     isMobile: true });
   const page = await context.newPage();
