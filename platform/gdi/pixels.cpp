@@ -11,6 +11,10 @@
 
 #include <algorithm>
 #include <cstring>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 #include <cwchar>
 #include <unordered_map>
 
@@ -154,22 +158,43 @@ void fill_boxes(pixman_image_t *image, const pixman_box32_t *boxes, int n, COLOR
 
 namespace {
 
-// Pixels compared at a time when looking for the ends of a row's change: a cache line.
-constexpr int kChunk = 16;
 // Unchanged rows that end a band of changed ones; fewer stay inside the band.
 constexpr int kBandGap = 8;
 
+#if defined(__SSE2__)
+// For four pixels from a and b: a bit for each byte that is equal.
+inline int equal_bytes(const uint32_t *a, const uint32_t *b) {
+    __m128i x = _mm_loadu_si128((const __m128i *)a), y = _mm_loadu_si128((const __m128i *)b);
+    return _mm_movemask_epi8(_mm_cmpeq_epi32(x, y));
+}
+#endif
+
 // The span [*left, *right) of the n pixels of a and b that differ; false when none does.
+// Four pixels are compared at once from either end, the rest one by one.
 bool changed_span(const uint32_t *a, const uint32_t *b, int n, int *left, int *right) {
-    int l = 0;
-    while (l + kChunk <= n && std::memcmp(a + l, b + l, kChunk * 4) == 0)
-        l += kChunk;
+    int l = 0, r = n;
+#if defined(__SSE2__)
+    for (; l + 4 <= n; l += 4) {
+        int eq = equal_bytes(a + l, b + l);
+        if (eq != 0xffff) {
+            l += __builtin_ctz(~eq & 0xffff) / 4;
+            break;
+        }
+    }
+#endif
     while (l < n && a[l] == b[l])
         ++l;
     if (l == n) return false;
-    int r = n;
-    while (r - kChunk > l && std::memcmp(a + r - kChunk, b + r - kChunk, kChunk * 4) == 0)
-        r -= kChunk;
+#if defined(__SSE2__)
+    for (; r - 4 > l; r -= 4) {
+        int eq = equal_bytes(a + r - 4, b + r - 4);
+        if (eq != 0xffff) {
+            // The last differing pixel of the four ends the span.
+            r = r - 4 + (31 - __builtin_clz(~eq & 0xffff)) / 4 + 1;
+            break;
+        }
+    }
+#endif
     while (a[r - 1] == b[r - 1])
         --r;
     *left = l;
