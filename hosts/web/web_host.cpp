@@ -22,20 +22,20 @@ EM_ASYNC_JS(void, web_wait, (double deadline_ms), { await Tavorin.wait(deadline_
 EM_JS(int, web_next_event, (int *out), {
     var e = Tavorin.nextEvent();
     if (!e) return 0;
-    for (var i = 0; i < 4; i++)
-        HEAP32[(out >> 2) + i] = e[i + 1];
+    for (var i = 0; i < 4; i++) HEAP32[(out >> 2) + i] = e[i + 1];
     return e[0];
 });
 EM_JS(char *, web_paste_text, (), {
     var t = Tavorin.takePasteText();
-    if (t == = undefined) return 0;
+    if (t === undefined) return 0;
     var n = lengthBytesUTF8(t) + 1;
     var p = _malloc(n);
     stringToUTF8(t, p, n);
     return p;
 });
-EM_JS(void, web_present, (const uint8_t *rgba, int x, int y, int w, int h, int sw, int sh),
-      { Tavorin.present(HEAPU8.subarray(rgba, rgba + w * h * 4), x, y, w, h, sw, sh); });
+EM_JS(void, web_present, (const uint8_t *rgba, int x, int y, int w, int h, int sw, int sh), {
+    Tavorin.present(HEAPU8.subarray(rgba, rgba + w * h * 4), x, y, w, h, sw, sh);
+});
 EM_JS(void, web_vibrate, (int strength, int ms), { Tavorin.vibrate(strength, ms); });
 EM_JS(void, web_debug_line, (const char *utf8), { Tavorin.debugLine(UTF8ToString(utf8)); });
 EM_JS(int, web_start_rotation, (), { return Tavorin.startRotation(); });
@@ -49,11 +49,11 @@ enum event_kind {
     ev_down = 1,
     ev_move = 2,
     ev_up = 3,
-    ev_key = 4,     // vk, character, ctrl, shift
-    ev_rotate = 5,  // degrees, absolute
-    ev_turn = 6,    // degrees, added to the present orientation
-    ev_softkey = 7, // 0 left, 1 right
-    ev_paste = 8,   // text from web_paste_text
+    ev_key = 4,      // vk, character, ctrl, shift
+    ev_rotate = 5,   // degrees, absolute
+    ev_turn = 6,     // degrees, added to the present orientation
+    ev_softkey = 7,  // 0 left, 1 right
+    ev_paste = 8,    // text from web_paste_text
 };
 
 class web_host : public plat::host {
@@ -109,35 +109,20 @@ class web_host : public plat::host {
         while (int kind = web_next_event(e)) {
             any = true;
             switch (kind) {
-            case ev_down:
-                plat::input_stylus_down(e[0], e[1]);
-                break;
-            case ev_move:
-                plat::input_stylus_move(e[0], e[1]);
-                break;
-            case ev_up:
-                plat::input_stylus_up(e[0], e[1]);
-                break;
-            case ev_key:
-                plat::input_key((unsigned)e[0], (char16_t)e[1], e[2] != 0, e[3] != 0);
-                break;
-            case ev_rotate:
-                plat::input_rotate(e[0]);
-                break;
-            case ev_turn:
-                plat::input_rotate(((plat::screen_rotation() + e[0]) % 360 + 360) % 360);
-                break;
-            case ev_softkey:
-                plat::input_softkey(e[0]);
-                break;
+            case ev_down: plat::input_stylus_down(e[0], e[1]); break;
+            case ev_move: plat::input_stylus_move(e[0], e[1]); break;
+            case ev_up: plat::input_stylus_up(e[0], e[1]); break;
+            case ev_key: plat::input_key((unsigned)e[0], (char16_t)e[1], e[2] != 0, e[3] != 0); break;
+            case ev_rotate: plat::input_rotate(e[0]); break;
+            case ev_turn: plat::input_rotate(((plat::screen_rotation() + e[0]) % 360 + 360) % 360); break;
+            case ev_softkey: plat::input_softkey(e[0]); break;
             case ev_paste:
                 if (char *text = web_paste_text()) {
                     plat::input_paste(text);
                     std::free(text);
                 }
                 break;
-            default:
-                break;
+            default: break;
             }
         }
         return any;
