@@ -123,8 +123,8 @@ void edit_scroll_to_caret(edit_state &e, const std::vector<int> &bounds, int vis
 namespace {
 
 // The field is drawn into a bitmap of its client area and copied to the window in one
-// blit, which writes only the pixels that differ from the screen's: a keystroke or a blink
-// of the caret then changes the screen, and costs the host, only where the field changed.
+// blit, which writes only the pixels that differ from the screen's: a keystroke then
+// changes the screen, and costs the host, only where the field changed.
 // Without the bitmap it is drawn straight into the window.
 struct paint_buffer {
     HDC window_dc, dc;
