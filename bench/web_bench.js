@@ -2,7 +2,9 @@
 // Figures of the web page, measured in headless Chromium (Debian's, found on PATH or in
 // $TAVORIN_CHROMIUM) with playwright-core from tests/web/browser: the sizes of what the page
 // loads, raw and gzip; the first frame after navigation, plain and with the CPU throttled
-// 4x; key press to frame (median of many); and the page's CPU time while idle. Measures only.
+// 4x, beside the floor page's (bench/floor_page: one 240 x 400 canvas frame) served and
+// timed the same way in the same run; key press to frame (median of many); and the page's
+// CPU time while idle. Measures only.
 //
 //   node bench/web_bench.js [SITE_DIR]     (default build-web/hosts/web/site)
 'use strict';
@@ -23,8 +25,9 @@ const kb = (n) => (n / 1024).toFixed(0) + ' KB';
 
 function sizes() {
   let raw = 0, gz = 0;
-  for (const f of ['tavorin.wasm', 'tavorin.js', 'tavorin.data', 'host.js', 'access_layer.js',
-    'index.html', 'page.css']) {
+  for (const f of ['tavorin.wasm', 'tavorin.js', 'tavorin.data', 'load.js', 'host.js',
+    'access_layer.js', 'index.html', 'page.css']) {
+    if (!fs.existsSync(path.join(site, f))) continue; // an older page lacks some
     const b = fs.readFileSync(path.join(site, f));
     const g = zlib.gzipSync(b, { level: 9 }).length;
     raw += b.length;
@@ -45,29 +48,39 @@ async function main() {
     isMobile: true, serviceWorkers: 'block' };
 
   // First frame: navigation start to the first rectangle on the canvas, a fresh context
-  // (no cache) each run.
+  // (no cache) each run, the page and the floor page taken in turn.
+  const floorServer = await serve(path.join(__dirname, 'floor_page'));
+  const floorBase = `http://localhost:${floorServer.address().port}/`;
+  const firstFrame = async (url, throttle) => {
+    const ctx = await browser.newContext(phone);
+    const page = await ctx.newPage();
+    const cdp = await ctx.newCDPSession(page);
+    await cdp.send('Emulation.setCPUThrottlingRate', { rate: throttle });
+    await page.addInitScript(() => {
+      const put = CanvasRenderingContext2D.prototype.putImageData;
+      CanvasRenderingContext2D.prototype.putImageData = function (...a) {
+        if (!window.firstFrameMs) window.firstFrameMs = performance.now();
+        return put.apply(this, a);
+      };
+    });
+    await page.goto(url);
+    await page.waitForFunction(() => window.firstFrameMs, null, { timeout: 30000 });
+    const ms = await page.evaluate(() => window.firstFrameMs);
+    await ctx.close();
+    return ms;
+  };
   for (const throttle of [1, 4]) {
-    const times = [];
+    const times = [], floors = [];
     for (let i = 0; i < runs; i++) {
-      const ctx = await browser.newContext(phone);
-      const page = await ctx.newPage();
-      const cdp = await ctx.newCDPSession(page);
-      await cdp.send('Emulation.setCPUThrottlingRate', { rate: throttle });
-      await page.addInitScript(() => {
-        const put = CanvasRenderingContext2D.prototype.putImageData;
-        CanvasRenderingContext2D.prototype.putImageData = function (...a) {
-          if (!window.firstFrameMs) window.firstFrameMs = performance.now();
-          return put.apply(this, a);
-        };
-      });
-      await page.goto(base);
-      await page.waitForFunction(() => window.firstFrameMs, null, { timeout: 30000 });
-      times.push(await page.evaluate(() => window.firstFrameMs));
-      await ctx.close();
+      times.push(await firstFrame(base, throttle));
+      floors.push(await firstFrame(floorBase, throttle));
     }
+    const list = (a) => a.map((t) => t.toFixed(0)).join(', ');
     console.log(`first frame, CPU x${throttle}: median ${median(times).toFixed(0)} ms ` +
-      `(${times.map((t) => t.toFixed(0)).join(', ')})`);
+      `(${list(times)}); floor page ${median(floors).toFixed(0)} ms (${list(floors)}): ` +
+      `${(median(times) / median(floors)).toFixed(2)}x`);
   }
+  floorServer.close();
 
   const ctx = await browser.newContext(phone);
   const page = await ctx.newPage();

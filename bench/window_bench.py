@@ -6,13 +6,15 @@ present   the host's present step for the whole screen at scale 2 through SDL's 
           surface (present-bench; on X11 the server enlarges the frames instead) beside
           the floor (clearing and copying one 400 x 400 buffer).
 drag      CPU of the tavorin process per frame while the result list is dragged (moves
-          MOVE_MS apart, each one frame), beside the floor and the floor after a 20 ms
-          sleep (the buffers out of the core's caches, as they are at each frame); the X
-          server's CPU in the same time beside it, since it enlarges the frames.
-keys      key to pixels: an XTest key press until the window's damage and an XGetImage of
-          the rectangle damaged first (window-probe keys), median; beside it the floor (a
-          plain Xlib window filling a rectangle for each key, floor-window) and
-          qalculate-gtk's when installed.
+          MOVE_MS apart, each one frame), beside the cold floor: one write and copy of the
+          frame's 400 x 400 pixels after a sleep of the frame interval, the buffers out of
+          the core's caches as they are at each frame (and the hot floor); the X server's CPU
+          in the same time beside it, since it enlarges the frames.
+keys      key to pixels: an XTest key press until the arrival of the last damage rectangle
+          of the key's change, nothing read back (window-probe keys), median; beside it the
+          floor (a plain Xlib window filling a rectangle for each key, floor-window) and
+          qalculate-gtk's when installed; and the older read-back figure of each (the press
+          until the first damage and an XGetImage of the rectangle it names).
 idle      wakeups a second over IDLE_S seconds with the caret blinking: the voluntary
           context switches of all of the process's threads (each sleep ends in one), beside
           qalculate-gtk's when installed.
@@ -155,7 +157,8 @@ def measure_keys(args, env, work, cmd, pattern, name):
     try:
         wid = app.find(env, pattern)
         time.sleep(1.0)
-        return probe(args.build, env, "keys", wid, KEYS)["median_ms"]
+        got = probe(args.build, env, "keys", wid, KEYS)
+        return got["last_damage_median_ms"], got["median_ms"]
     finally:
         app.stop()
 
@@ -295,8 +298,10 @@ def with_screen_reader(args, env, work, measure, listening):
 
 
 SIDE_BY_SIDE = [
-    ("keys", measure_keys, "key to pixels", "{:.2f} ms median"),
-    ("idle", measure_idle, f"idle over {IDLE_S} s, caret blinking", "{:.2f} wakeups/s"),
+    ("keys", measure_keys, "key to pixels, last damage rectangle, nothing read back",
+     lambda f: f"{f[0]:.2f} ms median (read back: {f[1]:.2f} ms)"),
+    ("idle", measure_idle, f"idle over {IDLE_S} s, caret blinking",
+     lambda f: f"{f:.2f} wakeups/s"),
 ]
 
 
@@ -319,7 +324,7 @@ def main():
     work = tempfile.mkdtemp(prefix="tavorin-window-bench-")
     floor, cold_floor, present = floor_ns(args.build)
     print(f"floor (memset + memcpy of 400x400x4): {floor / 1000:.1f} us; "
-          f"after a 20 ms sleep: {cold_floor / 1000:.1f} us")
+          f"cold, after a {MOVE_MS} ms sleep: {cold_floor / 1000:.1f} us")
     if "present" in only and present:
         print(f"present step, full screen at scale 2: {present / 1000:.1f} us "
               f"({present / floor:.2f}x the floor)")
@@ -336,26 +341,27 @@ def main():
         if "drag" in only:
             ms, server_ms, scale, frames = measure_drag(args, env, work)
             print(f"drag: {ms:.3f} ms CPU per frame at scale {scale} ({MOVES} moves, "
-                  f"{frames} damage events; {ms * 1e6 / floor:.1f}x the floor, "
-                  f"{ms * 1e6 / cold_floor:.1f}x the floor after a sleep); "
-                  f"the X server {server_ms:.3f} ms")
+                  f"{frames} damage events; {ms * 1e6 / cold_floor:.2f}x the cold floor, "
+                  f"{ms * 1e6 / floor:.1f}x the hot floor); the X server {server_ms:.3f} ms")
         for name, measure, label, form in SIDE_BY_SIDE:
             if name not in only:
                 continue
-            line = f"{label}: " + form.format(
-                measure(args, env, work, [args.tavorin], "^Tavorin$", name))
+            ours = measure(args, env, work, [args.tavorin], "^Tavorin$", name)
+            line = f"{label}: " + form(ours)
             if os.path.exists(screen_reader.LAUNCHER):
                 for listening, what in ((False, "AT-SPI on"), (True, "a reader listening")):
-                    line += f"; {what} " + form.format(with_screen_reader(
+                    line += f"; {what} " + form(with_screen_reader(
                         args, env, work, lambda e: measure(args, e, work, [args.tavorin],
                                                            "^Tavorin$", name + "_reader"),
                         listening))
             floor_window = os.path.join(args.build, "bench", "floor-window")
             if name == "keys" and os.path.exists(floor_window):
-                line += "; floor window " + form.format(
-                    measure(args, env, work, [floor_window], "^floor-window$", "floor_" + name))
+                floor_keys = measure(args, env, work, [floor_window], "^floor-window$",
+                                     "floor_" + name)
+                line += (f"; floor window {form(floor_keys)}: {ours[0] / floor_keys[0]:.2f}x "
+                         f"(read back {ours[1] / floor_keys[1]:.2f}x)")
             if qalculate:
-                line += "; qalculate-gtk " + form.format(
+                line += "; qalculate-gtk " + form(
                     measure(args, env, work, [qalculate], "^Qalculate!$", "qalculate_" + name))
             print(line)
         if "second" in only:

@@ -1,4 +1,4 @@
-// Pixel work of the interactive host: scale choice, point mapping, changed rectangles and
+// Pixel work of the interactive host: scale choice, point mapping, damage rectangles and
 // the nearest-neighbour enlargement of the device screen into the window's buffer. Only
 // whole scales are supported, so every device pixel becomes a square of window pixels:
 // each screen row is widened once and its copies are plain memory copies, which measured
@@ -75,62 +75,6 @@ std::vector<screen_rect> dirty_region::take() {
     std::vector<screen_rect> out;
     out.swap(rects_);
     return out;
-}
-
-bool shown_screen::resize(int w, int h) {
-    if (pixels_ == own_.data() && w == w_ && h == h_) return false;
-    w_ = w;
-    h_ = h;
-    stride_ = w;
-    own_.assign((size_t)w * h, 0);
-    pixels_ = own_.data();
-    return true;
-}
-
-bool shown_screen::use(const pixels32 &buffer) {
-    if (buffer.data == pixels_ && buffer.width == w_ && buffer.height == h_ &&
-        buffer.stride == stride_)
-        return false;
-    own_.clear();
-    own_.shrink_to_fit();
-    pixels_ = buffer.data;
-    w_ = buffer.width;
-    h_ = buffer.height;
-    stride_ = buffer.stride;
-    return true;
-}
-
-screen_rect shown_screen::changed(const uint32_t *src, int src_stride, const screen_rect &r) {
-    screen_rect c = clip(r, w_, h_);
-    if (is_empty(c)) return c;
-    // Rows are compared whole (memcmp runs at memory speed); only a differing row is
-    // searched from its ends for the columns outside the span already known to change.
-    int x0 = c.x + c.w, x1 = c.x, y0 = -1, y1 = -1;
-    for (int y = c.y; y < c.y + c.h; ++y) {
-        const uint32_t *now = src + (size_t)y * src_stride + c.x;
-        uint32_t *was = pixels_ + (size_t)y * stride_ + c.x;
-        if (std::memcmp(now, was, (size_t)c.w * 4) == 0) continue;
-        if (y0 < 0) y0 = y;
-        y1 = y + 1;
-        int left = 0;
-        while (left < x0 - c.x && now[left] == was[left])
-            ++left;
-        x0 = std::min(x0, c.x + left);
-        int right = c.w;
-        while (right > x1 - c.x && now[right - 1] == was[right - 1])
-            --right;
-        x1 = std::max(x1, c.x + right);
-        std::memcpy(was, now, (size_t)c.w * 4);
-    }
-    if (y0 < 0) return {0, 0, 0, 0};
-    return {x0, y0, x1 - x0, y1 - y0};
-}
-
-void shown_screen::take(const uint32_t *src, int src_stride, const screen_rect &r) {
-    screen_rect c = clip(r, w_, h_);
-    for (int y = c.y; y < c.y + c.h; ++y)
-        std::memcpy(pixels_ + (size_t)y * stride_ + c.x, src + (size_t)y * src_stride + c.x,
-                    (size_t)c.w * 4);
 }
 
 namespace {

@@ -1,5 +1,5 @@
 // The host's pixel work, kept apart from SDL so it can be tested: choosing the window
-// scale, mapping window points to device screen points, gathering changed rectangles and
+// scale, mapping window points to device screen points, gathering the device's damage and
 // copying a rectangle of the device screen, enlarged by whole pixels, into a window buffer.
 #pragma once
 
@@ -43,30 +43,6 @@ class dirty_region {
 struct pixels32 {
     uint32_t *data;
     int width, height, stride;
-};
-
-// The device screen as last shown in the window, to find what a repaint really changed: a
-// program that repaints its whole window for a small change costs only the change. The
-// pixels live in memory of its own, or in a buffer the window shows from (then the copy
-// made of a changed row is the one the display reads).
-class shown_screen {
-  public:
-    // Keeps the pixels in its own memory; forgets what was shown when the size differs
-    // (after a turn) or when they lived in a buffer, and then returns true.
-    bool resize(int w, int h);
-    // Keeps the pixels in the given buffer of the screen's size; true when that is another
-    // buffer than before, whose contents then count as never shown.
-    bool use(const pixels32 &buffer);
-    // The bounding box of the pixels of r that differ from those last shown (empty when
-    // none), which are then remembered as shown. src has the screen's size.
-    screen_rect changed(const uint32_t *src, int src_stride, const screen_rect &r);
-    // Remembers r as shown without comparing (the window's copy is being redrawn anyway).
-    void take(const uint32_t *src, int src_stride, const screen_rect &r);
-
-  private:
-    std::vector<uint32_t> own_;
-    uint32_t *pixels_ = nullptr;
-    int w_ = 0, h_ = 0, stride_ = 0;
 };
 
 // Copies the screen rectangle r of src into dst with every pixel as a scale x scale block

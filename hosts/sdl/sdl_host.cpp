@@ -1,6 +1,6 @@
 // The interactive host's window, clock and motor. The device screen is shown in the window
-// enlarged by a whole scale, only within the rectangles whose pixels changed since they were
-// last shown, at most once a refresh (frame_ms after the previous frame): on a local X11
+// enlarged by a whole scale, only within the rectangles the device reports it wrote, at most
+// once a refresh (frame_ms after the previous frame): on a local X11
 // display through the host's own shared image and the server's scaling (x11_present.h),
 // elsewhere through SDL's software window surface. The clock is SDL's millisecond tick.
 // Waiting sleeps until input, the device's deadline, the next due frame, or the device's
@@ -251,23 +251,22 @@ void sdl_host::vibrate(int strength, int duration_ms) {
     // screen in the window only, for a moment.
     tick_up_ = true;
     tick_until_ms_ = now_ms() + tick_ms;
-    redraw_.add({0, 0, shown_w_, (tick_height + scale_ - 1) / scale_});
+    dirty_.add({0, 0, shown_w_, (tick_height + scale_ - 1) / scale_});
 }
 
 void sdl_host::end_tick_if_over(uint64_t now) {
     if (tick_up_ && now >= tick_until_ms_) {
         tick_up_ = false;
-        redraw_.add({0, 0, shown_w_, (tick_height + scale_ - 1) / scale_});
+        dirty_.add({0, 0, shown_w_, (tick_height + scale_ - 1) / scale_});
     }
 }
 
 void sdl_host::mark_all() {
-    redraw_.add({0, 0, plat::screen_width(), plat::screen_height()});
+    dirty_.add({0, 0, plat::screen_width(), plat::screen_height()});
 }
 
 bool sdl_host::due_for_frame(uint64_t now) const {
-    return window_ && (!dirty_.empty() || !redraw_.empty()) &&
-           (!pace_next_frame_ || now >= last_frame_ms_ + frame_ms);
+    return window_ && !dirty_.empty() && (!pace_next_frame_ || now >= last_frame_ms_ + frame_ms);
 }
 
 void sdl_host::fit_window_to_screen() {
@@ -297,27 +296,24 @@ void sdl_host::show_frame(uint64_t now) {
     int sw = 0, sh = 0, sstride = 0;
     const uint32_t *src = screen_pixels(&sw, &sh, &sstride);
     if (!src) return;
-    // What was shown is kept in the window's shared image on X11, so the copy of a changed
-    // row is the one the server reads; elsewhere in the host's own memory.
+    // On X11 the device's damage is copied into the window's shared image, which the server
+    // enlarges from; elsewhere it is enlarged straight from the screen into SDL's surface.
     pixels32 image{nullptr, 0, 0, 0};
     if (x11_.attached()) {
         image = x11_.image(sw, sh);
         // No shared image to be had: SDL's window surface from now on.
         if (!image.data) x11_.detach();
     }
-    if (image.data ? shown_.use(image) : shown_.resize(sw, sh)) mark_all();
-    // What the device repainted is narrowed to what changed since it was last shown; what
-    // the window must draw again is taken whole.
-    dirty_region frame;
-    for (const screen_rect &r : dirty_.take())
-        frame.add(shown_.changed(src, sstride, r));
-    for (const screen_rect &r : redraw_.take()) {
-        shown_.take(src, sstride, r);
-        frame.add(r);
+    // Another buffer holds nothing shown yet.
+    if (image.data != shown_buffer_) {
+        shown_buffer_ = image.data;
+        mark_all();
     }
-    std::vector<screen_rect> rects = frame.take();
+    std::vector<screen_rect> rects = dirty_.take();
     if (rects.empty()) return;
     if (image.data) {
+        for (const screen_rect &r : rects)
+            scale_copy(src, sw, sh, sstride, r, 1, image);
         x11_.show(rects.data(), (int)rects.size(), tick_up_ ? tick_height : 0, tick_colour);
         note_frame_presented();
         return;
@@ -330,7 +326,8 @@ std::vector<SDL_Rect> sdl_host::enlarge(const screen_view &screen,
                                         const pixels32 &dst) {
     std::vector<SDL_Rect> shown;
     for (const screen_rect &r : rects) {
-        screen_rect w = scale_copy(screen.pixels, screen.w, screen.h, screen.stride, r, scale_, dst);
+        screen_rect w =
+            scale_copy(screen.pixels, screen.w, screen.h, screen.stride, r, scale_, dst);
         if (!is_empty(w)) shown.push_back({w.x, w.y, w.w, w.h});
     }
     if (tick_up_) {
@@ -414,8 +411,7 @@ void sdl_host::wait(uint64_t deadline_ms) {
         }
         // Wake for the device's deadline, the next due frame or the end of the tick.
         uint64_t wake = deadline_ms;
-        if (window_ && (!dirty_.empty() || !redraw_.empty()))
-            wake = std::min(wake, last_frame_ms_ + frame_ms);
+        if (window_ && !dirty_.empty()) wake = std::min(wake, last_frame_ms_ + frame_ms);
         if (tick_up_) wake = std::min(wake, tick_until_ms_);
         if (wake != no_deadline && wake <= now) continue;
         int timeout = wake == no_deadline ? -1 : (int)std::min<uint64_t>(wake - now, INT_MAX);

@@ -110,9 +110,11 @@ class sdl_host final : public plat::host {
     int shown_w_ = 0, shown_h_ = 0; // device screen size the window is sized for
     uint64_t start_ticks_ = 0;
 
-    dirty_region dirty_;  // repainted by the device: shown where the pixels changed
-    dirty_region redraw_; // to draw again in the window whatever the device did
-    shown_screen shown_;
+    // What the next frame draws: the device's damage and what the window itself must draw
+    // again (the vibration tick, a new size, a new buffer).
+    dirty_region dirty_;
+    // The window's shared image on X11 the last frame was copied into (null: SDL's surface).
+    const uint32_t *shown_buffer_ = nullptr;
     uint64_t last_frame_ms_ = 0;
     // Whether the next frame waits a refresh after the last one (not before the first frame,
     // nor for the program's first screen after the early frame).

@@ -91,20 +91,18 @@ class web_host : public plat::host {
         for (int i = 0; i < count; ++i) {
             const plat::screen_rect &r = rects[i];
             if (r.w <= 0 || r.h <= 0) continue;
-            // The screen's 0xXXRRGGBB words as the canvas's R, G, B, A bytes.
-            rgba.resize((size_t)r.w * r.h * 4);
-            uint8_t *o = rgba.data();
+            // The screen's 0xXXRRGGBB words as the canvas's R, G, B, A bytes, a word at a
+            // time (WebAssembly is little-endian: R is the word's low byte).
+            rgba.resize((size_t)r.w * r.h);
+            uint32_t *o = rgba.data();
             for (int y = r.y; y < r.y + r.h; ++y) {
                 const uint32_t *row = px + (size_t)y * stride;
                 for (int x = r.x; x < r.x + r.w; ++x) {
                     uint32_t p = row[x];
-                    *o++ = (uint8_t)(p >> 16);
-                    *o++ = (uint8_t)(p >> 8);
-                    *o++ = (uint8_t)p;
-                    *o++ = 255;
+                    *o++ = 0xff000000u | (p & 0xff) << 16 | (p & 0xff00) | (p >> 16 & 0xff);
                 }
             }
-            web_present(rgba.data(), r.x, r.y, r.w, r.h, sw, sh);
+            web_present((const uint8_t *)rgba.data(), r.x, r.y, r.w, r.h, sw, sh);
         }
         send_access();
     }
@@ -149,7 +147,7 @@ class web_host : public plat::host {
         return any;
     }
 
-    std::vector<uint8_t> rgba;
+    std::vector<uint32_t> rgba;
     uint64_t access_sent = 0;
     const bool manual = web_manual_clock() != 0;
 };

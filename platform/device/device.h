@@ -18,6 +18,10 @@ uint64_t now_ms();
 // The screen surface (32 bits a pixel, x8r8g8b8) and its damage, reported to the host.
 pixman_image_t *screen();
 void screen_damage(const RECT &screen_rc);
+// What drawing code calls after writing boxes of an image: when the image is the screen,
+// the boxes (its coordinates, clipped to it here) become damage. Any other image is ignored,
+// so a caller need not know where it drew.
+void screen_written(pixman_image_t *image, const pixman_box32_t *boxes, int count);
 
 // The part of the screen between the taskbar and the menu bar or input panel.
 RECT work_area();

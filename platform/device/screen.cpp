@@ -1,10 +1,12 @@
 // The device screen: one x8r8g8b8 pixman image of the current orientation's size (240 x 400
-// upright, 400 x 240 turned), its damage since the host last presented it, and the display
+// upright, 400 x 240 turned), its damage since the host last presented it (the rectangles
+// written into it, as GDI, the imaging code and the window manager report them), and the display
 // calls programs use to learn its size and orientation (GetSystemMetrics with SM_CXSCREEN /
 // SM_CYSCREEN, ChangeDisplaySettingsEx with DM_DISPLAYORIENTATION). Asking
 // ChangeDisplaySettingsEx for another orientation turns the device through the boot piece.
 #include "device/device.h"
 
+#include <algorithm>
 #include <vector>
 
 namespace plat {
@@ -15,16 +17,73 @@ constexpr int kLongSide = 400;
 
 pixman_image_t *the_screen = nullptr;
 int the_rotation = 0;
-pixman_region32_t the_damage;
-bool damage_ready = false;
 std::function<void(int)> rotation_request;
 
-pixman_region32_t &damage() {
-    if (!damage_ready) {
-        pixman_region32_init(&the_damage);
-        damage_ready = true;
+// The damage as a short list of boxes (they may overlap). A box joins one it would barely
+// enlarge, so the many small writes of one paint (a row of text, the bands of a blit) reach
+// the host as a few rectangles, and past max_boxes the two that waste least together merge:
+// every host pays per rectangle as well as per pixel.
+constexpr size_t max_boxes = 16;
+std::vector<pixman_box32_t> the_damage;
+
+long long area(const pixman_box32_t &b) {
+    return (long long)(b.x2 - b.x1) * (b.y2 - b.y1);
+}
+pixman_box32_t bounding(const pixman_box32_t &a, const pixman_box32_t &b) {
+    return {std::min(a.x1, b.x1), std::min(a.y1, b.y1), std::max(a.x2, b.x2), std::max(a.y2, b.y2)};
+}
+long long overlap(const pixman_box32_t &a, const pixman_box32_t &b) {
+    int w = std::min(a.x2, b.x2) - std::max(a.x1, b.x1);
+    int h = std::min(a.y2, b.y2) - std::max(a.y1, b.y1);
+    return w > 0 && h > 0 ? (long long)w * h : 0;
+}
+// Pixels the bounding box of a and b covers that neither does.
+long long waste(const pixman_box32_t &a, const pixman_box32_t &b) {
+    return area(bounding(a, b)) - (area(a) + area(b) - overlap(a, b));
+}
+bool contains(const pixman_box32_t &outer, const pixman_box32_t &inner) {
+    return inner.x1 >= outer.x1 && inner.y1 >= outer.y1 && inner.x2 <= outer.x2 &&
+           inner.y2 <= outer.y2;
+}
+// Whether joining costs less than a rectangle of its own: a few rows' worth of pixels.
+bool worth_joining(const pixman_box32_t &a, const pixman_box32_t &b) {
+    return waste(a, b) <= std::max<long long>(4096, (area(a) + area(b)) / 4);
+}
+
+void add_damage(pixman_box32_t box) {
+    box.x1 = std::max(box.x1, 0);
+    box.y1 = std::max(box.y1, 0);
+    box.x2 = std::min(box.x2, screen_width());
+    box.y2 = std::min(box.y2, screen_height());
+    if (box.x2 <= box.x1 || box.y2 <= box.y1) return;
+    for (const pixman_box32_t &have : the_damage)
+        if (contains(have, box)) return;
+    // Joining may make the box reach others it is now worth joining too.
+    for (bool joined = true; joined;) {
+        joined = false;
+        for (size_t i = 0; i < the_damage.size(); ++i) {
+            if (!contains(box, the_damage[i]) && !worth_joining(box, the_damage[i])) continue;
+            box = bounding(box, the_damage[i]);
+            the_damage.erase(the_damage.begin() + (ptrdiff_t)i);
+            joined = true;
+            break;
+        }
     }
-    return the_damage;
+    the_damage.push_back(box);
+    if (the_damage.size() <= max_boxes) return;
+    size_t best_i = 0, best_j = 1;
+    long long best = -1;
+    for (size_t i = 0; i < the_damage.size(); ++i)
+        for (size_t j = i + 1; j < the_damage.size(); ++j) {
+            long long w = waste(the_damage[i], the_damage[j]);
+            if (best < 0 || w < best) {
+                best = w;
+                best_i = i;
+                best_j = j;
+            }
+        }
+    the_damage[best_i] = bounding(the_damage[best_i], the_damage[best_j]);
+    the_damage.erase(the_damage.begin() + (ptrdiff_t)best_j);
 }
 } // namespace
 
@@ -39,8 +98,7 @@ void set_screen_rotation(int degrees) {
     if (the_screen) pixman_image_unref(the_screen);
     the_screen = image;
     the_rotation = degrees;
-    pixman_region32_fini(&damage());
-    pixman_region32_init_rect(&damage(), 0, 0, w, h);
+    the_damage.assign(1, pixman_box32_t{0, 0, w, h});
 }
 
 pixman_image_t *screen() {
@@ -62,30 +120,26 @@ DWORD screen_dmdo() {
 }
 
 void screen_damage(const RECT &rc) {
-    if (rc.right <= rc.left || rc.bottom <= rc.top) return;
-    pixman_region32_t add;
-    pixman_region32_init_rect(&add, rc.left, rc.top, rc.right - rc.left, rc.bottom - rc.top);
-    pixman_region32_union(&damage(), &damage(), &add);
-    pixman_region32_fini(&add);
-    pixman_box32_t bounds = {0, 0, screen_width(), screen_height()};
-    pixman_region32_intersect_rect(&damage(), &damage(), bounds.x1, bounds.y1, bounds.x2,
-                                   bounds.y2);
+    add_damage({rc.left, rc.top, rc.right, rc.bottom});
+}
+
+void screen_written(pixman_image_t *image, const pixman_box32_t *boxes, int count) {
+    if (image != the_screen) return;
+    for (int i = 0; i < count; ++i)
+        add_damage(boxes[i]);
 }
 
 bool has_damage() {
-    return pixman_region32_not_empty(&damage());
+    return !the_damage.empty();
 }
 
 void present_damage() {
-    if (!has_damage()) return;
-    int count = 0;
-    const pixman_box32_t *boxes = pixman_region32_rectangles(&damage(), &count);
+    if (the_damage.empty()) return;
     std::vector<screen_rect> rects;
-    rects.reserve(count);
-    for (int i = 0; i < count; ++i)
-        rects.push_back(
-            {boxes[i].x1, boxes[i].y1, boxes[i].x2 - boxes[i].x1, boxes[i].y2 - boxes[i].y1});
-    pixman_region32_clear(&damage());
+    rects.reserve(the_damage.size());
+    for (const pixman_box32_t &b : the_damage)
+        rects.push_back({b.x1, b.y1, b.x2 - b.x1, b.y2 - b.y1});
+    the_damage.clear();
     current_host().present(rects.data(), (int)rects.size());
 }
 

@@ -120,13 +120,60 @@ void edit_scroll_to_caret(edit_state &e, const std::vector<int> &bounds, int vis
     e.first_visible = first;
 }
 
+namespace {
+
+// The field is drawn into a bitmap of its client area and copied to the window in one
+// blit, which writes only the pixels that differ from the screen's: a keystroke then
+// changes the screen, and costs the host, only where the field changed.
+// Without the bitmap it is drawn straight into the window.
+struct paint_buffer {
+    HDC window_dc, dc;
+    HBITMAP bitmap = nullptr;
+    HGDIOBJ previous = nullptr;
+    int w, h;
+    paint_buffer(HDC window, const RECT &client)
+        : window_dc(window), dc(window), w(client.right), h(client.bottom) {
+        HDC memory = w > 0 && h > 0 ? CreateCompatibleDC(window) : nullptr;
+        bitmap = memory ? CreateCompatibleBitmap(window, w, h) : nullptr;
+        if (!bitmap) {
+            if (memory) DeleteDC(memory);
+            return;
+        }
+        dc = memory;
+        previous = SelectObject(dc, bitmap);
+    }
+    ~paint_buffer() {
+        if (dc == window_dc) return;
+        BitBlt(window_dc, 0, 0, w, h, dc, 0, 0, SRCCOPY);
+        SelectObject(dc, previous);
+        DeleteObject(bitmap);
+        DeleteDC(dc);
+    }
+};
+
+void draw_field(edit_state &e, HDC dc, const RECT &client);
+
+} // namespace
+
 void edit_paint(edit_state &e) {
+    // The parent's handler may destroy the control while it paints: e is not used after.
     HWND hwnd = e.hwnd;
     PAINTSTRUCT ps;
-    HDC dc = BeginPaint(hwnd, &ps);
-    if (!dc) return;
+    HDC window_dc = BeginPaint(hwnd, &ps);
+    if (!window_dc) return;
     RECT client;
     GetClientRect(hwnd, &client);
+    {
+        paint_buffer buffer(window_dc, client);
+        draw_field(e, buffer.dc, client);
+    }
+    EndPaint(hwnd, &ps);
+}
+
+namespace {
+
+void draw_field(edit_state &e, HDC dc, const RECT &client) {
+    HWND hwnd = e.hwnd;
 
     // Without a parent's answer the control is black on white.
     SetTextColor(dc, RGB(0, 0, 0));
@@ -136,10 +183,7 @@ void edit_paint(edit_state &e) {
         brush = (HBRUSH)SendMessageW(parent, WM_CTLCOLOREDIT, (WPARAM)dc, (LPARAM)hwnd);
     if (!brush) brush = (HBRUSH)GetStockObject(WHITE_BRUSH);
     // The parent's handler may have destroyed the control.
-    if (edit_of(hwnd) != &e) {
-        EndPaint(hwnd, &ps);
-        return;
-    }
+    if (edit_of(hwnd) != &e) return;
     FillRect(dc, &client, brush);
     COLORREF ink = GetTextColor(dc);
     if (GetWindowLongW(hwnd, GWL_STYLE) & WS_BORDER) frame(dc, client, window_frame_color);
@@ -170,8 +214,9 @@ void edit_paint(edit_state &e) {
 
     SetBkMode(dc, old_mode);
     if (old_font) SelectObject(dc, old_font);
-    EndPaint(hwnd, &ps);
 }
+
+} // namespace
 
 int edit_index_at(edit_state &e, int client_x) {
     std::vector<int> bounds;

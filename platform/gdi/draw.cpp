@@ -92,6 +92,8 @@ void draw_line(const target &t, int x0, int y0, int x1, int y1, const pen_data &
         // Single pixels are written straight into the image: the fills owed under the
         // line's box must be there first.
         settle(t, std::min(x0, x1), std::min(y0, y1), std::max(x0, x1) + 1, std::max(y0, y1) + 1);
+        note_written(t, std::min(x0, x1), std::min(y0, y1), std::max(x0, x1) + 1,
+                     std::max(y0, y1) + 1);
     }
     uint32_t pixel = to_pixel(pen.color);
     for (long long i = lo; i < hi; ++i) {
@@ -170,6 +172,10 @@ bool stretch_one_row(const target &dt, const target &st, int dx, int dy, int w, 
             else
                 copy_block(st.image, from, sy, dt.image, b.x1, y, width, 1);
         }
+    }
+    if (same_32) {
+        const pixman_box32_t *e = pixman_region32_extents(&parts);
+        note_written(dt, e->x1, e->y1, e->x2, e->y2);
     }
     pixman_region32_fini(&parts);
     return true;
@@ -319,6 +325,7 @@ BOOL StretchBlt(HDC hdcDest, int xDest, int yDest, int wDest, int hDest, HDC hdc
         pixman_image_composite32(PIXMAN_OP_SRC, src.image, nullptr, dt.image, 0, 0, 0, 0, dx, dy,
                                  wDest, hDest);
     }
+    note_written(dt, dx, dy, clamp_far((long long)dx + wDest), clamp_far((long long)dy + hDest));
     pixman_image_set_transform(src.image, nullptr);
     return TRUE;
 }
@@ -337,9 +344,10 @@ COLORREF SetPixel(HDC hdc, int x, int y, COLORREF color) {
     object *dc = lookup(hdc, kind::dc);
     target t;
     if (!dc || !dc_target(*dc, true, &t)) return CLR_INVALID;
-    uint32_t *p =
-        pixel_at(t, clamp_far((long long)x + t.origin_x), clamp_far((long long)y + t.origin_y));
+    int px = clamp_far((long long)x + t.origin_x), py = clamp_far((long long)y + t.origin_y);
+    uint32_t *p = pixel_at(t, px, py);
     if (!p) return CLR_INVALID;
     *p = to_pixel(color);
+    note_written(t, px, py, px + 1, py + 1);
     return color & 0xffffff;
 }

@@ -3,12 +3,18 @@
 // read by the device's PNG decoder). Each resource is decoded once per process; every
 // handle for it shares that store until something draws into it, which copies the pixels for that
 // handle alone. So loading and deleting the same bitmaps at every paint costs a table
-// lookup, not a decode. Also here: the fill and copy loops the drawing calls share.
+// lookup, not a decode. Also here: the fill and copy loops the drawing calls share, which
+// report what they write into the screen as its damage.
 #include "gdi/pixels.h"
 #include "device/device.h"
 #include "png/decode.h"
 
+#include <algorithm>
 #include <cstring>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 #include <cwchar>
 #include <unordered_map>
 
@@ -147,7 +153,84 @@ void fill_boxes(pixman_image_t *image, const pixman_box32_t *boxes, int n, COLOR
             row = (wchar_t *)((char *)row + stride);
         }
     }
+    plat::screen_written(image, boxes, n);
 }
+
+namespace {
+
+// Unchanged rows that end a band of changed ones; fewer stay inside the band.
+constexpr int kBandGap = 8;
+
+#if defined(__SSE2__)
+// For four pixels from a and b: a bit for each byte that is equal.
+inline int equal_bytes(const uint32_t *a, const uint32_t *b) {
+    __m128i x = _mm_loadu_si128((const __m128i *)a), y = _mm_loadu_si128((const __m128i *)b);
+    return _mm_movemask_epi8(_mm_cmpeq_epi32(x, y));
+}
+#endif
+
+// The span [*left, *right) of the n pixels of a and b that differ; false when none does.
+// Four pixels are compared at once from either end, the rest one by one.
+bool changed_span(const uint32_t *a, const uint32_t *b, int n, int *left, int *right) {
+    int l = 0, r = n;
+#if defined(__SSE2__)
+    for (; l + 4 <= n; l += 4) {
+        int eq = equal_bytes(a + l, b + l);
+        if (eq != 0xffff) {
+            l += __builtin_ctz(~eq & 0xffff) / 4;
+            break;
+        }
+    }
+#endif
+    while (l < n && a[l] == b[l])
+        ++l;
+    if (l == n) return false;
+#if defined(__SSE2__)
+    for (; r - 4 > l; r -= 4) {
+        int eq = equal_bytes(a + r - 4, b + r - 4);
+        if (eq != 0xffff) {
+            // The last differing pixel of the four ends the span.
+            r = r - 4 + (31 - __builtin_clz(~eq & 0xffff)) / 4 + 1;
+            break;
+        }
+    }
+#endif
+    while (a[r - 1] == b[r - 1])
+        --r;
+    *left = l;
+    *right = r;
+    return true;
+}
+
+// A copy into the screen writes only the pixels that differ and reports their bands as
+// damage: a program that repaints a whole window for a small change then costs the host
+// only the change, and the rows that did not change are read, not written.
+void copy_changed(const char *from, int ss, char *to, int ds, int dx, int dy, int w, int h) {
+    pixman_box32_t band{0, 0, 0, 0};
+    bool open = false;
+    int quiet = 0;
+    for (int y = 0; y < h; ++y, from += ss, to += ds) {
+        int l, r;
+        if (!changed_span((const uint32_t *)from, (const uint32_t *)to, w, &l, &r)) {
+            if (open && ++quiet >= kBandGap) {
+                plat::screen_written(plat::screen(), &band, 1);
+                open = false;
+            }
+            continue;
+        }
+        std::memcpy(to + l * 4, from + l * 4, (size_t)(r - l) * 4);
+        quiet = 0;
+        if (!open) {
+            band = {dx + l, dy + y, dx + r, dy + y + 1};
+            open = true;
+        } else {
+            band = {std::min(band.x1, dx + l), band.y1, std::max(band.x2, dx + r), dy + y + 1};
+        }
+    }
+    if (open) plat::screen_written(plat::screen(), &band, 1);
+}
+
+} // namespace
 
 void copy_block(pixman_image_t *src, int sx, int sy, pixman_image_t *dst, int dx, int dy, int w,
                 int h) {
@@ -159,11 +242,27 @@ void copy_block(pixman_image_t *src, int sx, int sy, pixman_image_t *dst, int dx
         int ss = pixman_image_get_stride(src), ds = pixman_image_get_stride(dst);
         const char *from = (const char *)pixman_image_get_data(src) + (ptrdiff_t)sy * ss + sx * 4;
         char *to = (char *)pixman_image_get_data(dst) + (ptrdiff_t)dy * ds + dx * 4;
+        if (dst == plat::screen()) {
+            copy_changed(from, ss, to, ds, dx, dy, w, h);
+            return;
+        }
         for (int y = 0; y < h; ++y, from += ss, to += ds)
             std::memcpy(to, from, (size_t)w * 4);
         return;
     }
     pixman_image_composite32(PIXMAN_OP_SRC, src, nullptr, dst, sx, sy, 0, 0, dx, dy, w, h);
+    pixman_box32_t box{dx, dy, dx + w, dy + h};
+    plat::screen_written(dst, &box, 1);
+}
+
+void note_written(const target &t, int x1, int y1, int x2, int y2) {
+    if (t.image != plat::screen()) return;
+    pixman_box32_t box{x1, y1, x2, y2};
+    if (t.clip) {
+        const pixman_box32_t *c = pixman_region32_extents(const_cast<pixman_region32_t *>(t.clip));
+        box = {std::max(x1, c->x1), std::max(y1, c->y1), std::min(x2, c->x2), std::min(y2, c->y2)};
+    }
+    plat::screen_written(t.image, &box, 1);
 }
 
 pixman_color_t to_pixman_color(COLORREF c) {
@@ -186,9 +285,11 @@ struct decoded {
 // byte), or null when the decoder refuses the bytes.
 decoded decode_resource(const void *data, DWORD size) {
     plat::decoded_png png;
-    if (!plat::decode_png(static_cast<const uint8_t *>(data), size, &png, plat::png_alpha::straight))
+    if (!plat::decode_png(static_cast<const uint8_t *>(data), size, &png,
+                          plat::png_alpha::straight))
         return {nullptr, 0};
-    return {new pixel_store{1, png.pixels, owed_fill{false, {0, 0, 0, 0}, 0}}, png.has_alpha ? 32 : 24};
+    return {new pixel_store{1, png.pixels, owed_fill{false, {0, 0, 0, 0}, 0}},
+            png.has_alpha ? 32 : 24};
 }
 
 std::unordered_map<const void *, decoded> &decoded_resources() {

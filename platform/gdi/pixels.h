@@ -92,6 +92,12 @@ void fill_boxes(pixman_image_t *image, const pixman_box32_t *boxes, int n, COLOR
 void copy_block(pixman_image_t *src, int sx, int sy, pixman_image_t *dst, int dx, int dy, int w,
                 int h);
 
+// Reports that the box (image coordinates) of the target may have been written, as far as
+// the target's clip lets it: the screen keeps it as damage for its host. fill_boxes and
+// copy_block report their own writes; the drawing calls that write through pixman or
+// pixel by pixel call this.
+void note_written(const target &t, int x1, int y1, int x2, int y2);
+
 // A COLORREF as pixman colour and as an x8r8g8b8 pixel.
 pixman_color_t to_pixman_color(COLORREF c);
 inline uint32_t to_pixel(COLORREF c) {

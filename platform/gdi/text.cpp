@@ -133,6 +133,7 @@ void compose_run(const target &t, const pixman_region32_t *clip, const placed *r
         clip_scope scope(t.image, clip);
         pixman_composite_glyphs_no_mask(PIXMAN_OP_OVER, solid_source(color), t.image, 0, 0, 0, 0,
                                         cache, (int)glyphs.size(), glyphs.data());
+        note_written(t, extents.x1, extents.y1, extents.x2, extents.y2);
     }
     pixman_glyph_cache_thaw(cache);
 }

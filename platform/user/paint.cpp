@@ -2,20 +2,20 @@
 // GetUpdateRect, BeginPaint/EndPaint, UpdateWindow and GetDC/ReleaseDC. A window's update
 // region gathers every invalidation until it paints, so several give one WM_PAINT; BeginPaint
 // reports the region's bounding box clipped to the client area, validates it and hands out a
-// DC on the device screen clipped to the part of the region the window shows. What a
-// window DC covered is reported as screen damage when the DC is given back.
+// DC on the device screen clipped to the part of the region the window shows. What the
+// drawing calls write through a window DC is the screen's damage (they report it).
 #include "device/device.h"
 #include "gdi/surface.h"
 #include "internal.h"
 
-#include <map>
+#include <set>
 
 namespace plat {
 
 namespace {
 std::function<void(HWND, bool)> paint_hook;
-// Window DCs handed out, with the screen area they may draw on (damaged when released).
-std::map<HDC, RECT> open_dcs;
+// Window DCs handed out.
+std::set<HDC> open_dcs;
 
 HDC make_window_dc(window *w, const pixman_region32_t *extra_clip) {
     pixman_region32_t clip;
@@ -26,19 +26,13 @@ HDC make_window_dc(window *w, const pixman_region32_t *extra_clip) {
     caret_lift_over(&clip);
     POINT o = client_origin(w);
     HDC dc = create_surface_dc(screen(), o.x, o.y, &clip);
-    if (dc) {
-        pixman_box32_t *b = pixman_region32_extents(&clip);
-        open_dcs[dc] = {b->x1, b->y1, b->x2, b->y2};
-    }
+    if (dc) open_dcs.insert(dc);
     pixman_region32_fini(&clip);
     return dc;
 }
 
 void release_window_dc(HDC dc) {
-    auto it = open_dcs.find(dc);
-    if (it == open_dcs.end()) return;
-    screen_damage(it->second);
-    open_dcs.erase(it);
+    if (!open_dcs.erase(dc)) return;
     destroy_surface_dc(dc);
 }
 } // namespace
@@ -148,7 +142,7 @@ HDC GetDC(HWND hWnd) {
     if (!hWnd) {
         plat::caret_lift();
         HDC dc = plat::create_surface_dc(plat::screen(), 0, 0, nullptr);
-        if (dc) plat::open_dcs[dc] = {0, 0, plat::screen_width(), plat::screen_height()};
+        if (dc) plat::open_dcs.insert(dc);
         return dc;
     }
     window *w = find_window(hWnd);

@@ -447,6 +447,12 @@ bool DeviceSession::ShownValue(const std::string &unit, std::string *value)
     return found;
 }
 
+std::string DeviceSession::UnshownChange()
+{
+    m_pImpl->WaitIdle();
+    return m_pImpl->unshown_change();
+}
+
 uint32_t DeviceSession::ScreenPixel(int x, int y)
 {
     COLORREF cr = 0;

@@ -87,6 +87,9 @@ class DeviceSession
 
     // A pixel of the screen, as 0x00RRGGBB.
     uint32_t ScreenPixel(int x, int y);
+    // Where the screen differs from what the device presented of it to its host ("" when
+    // nowhere).
+    std::string UnshownChange();
 
     // Where the main window's client area starts on the screen.
     POINT ClientOrigin();

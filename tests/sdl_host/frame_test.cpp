@@ -187,57 +187,5 @@ TEST(ScaleCopyAtEveryScale, MatchesNearestNeighbour) {
     }
 }
 
-// What a repaint really changed: the bounding box of the differing pixels inside the
-// repainted rectangle, and nothing once those pixels have been shown.
-struct ChangeCase {
-    const char *what;
-    std::vector<std::pair<int, int>> changed_pixels; // x, y
-    screen_rect repainted;
-    screen_rect expect;
-};
-
-TEST(ShownScreen, FindsTheChangedPixels) {
-    const ChangeCase kCases[] = {
-        {"nothing changed", {}, {0, 0, 8, 6}, {0, 0, 0, 0}},
-        {"one pixel", {{3, 2}}, {0, 0, 8, 6}, {3, 2, 1, 1}},
-        {"two corners", {{1, 1}, {6, 4}}, {0, 0, 8, 6}, {1, 1, 6, 4}},
-        {"a change outside the repaint is not looked at", {{7, 5}}, {0, 0, 4, 4}, {0, 0, 0, 0}},
-        {"the first and last column of a row", {{0, 3}, {7, 3}}, {0, 0, 8, 6}, {0, 3, 8, 1}},
-        {"a later row widens the box", {{4, 1}, {2, 2}, {5, 3}}, {0, 0, 8, 6}, {2, 1, 4, 3}},
-        {"cut to the screen", {{7, 5}}, {4, 4, 10, 10}, {7, 5, 1, 1}},
-    };
-    constexpr int w = 8, h = 6, stride = 10, buffer_stride = 12;
-    // Kept in its own memory, and in a buffer the window shows from, whose rows are laid
-    // out apart from the screen's.
-    for (bool in_buffer : {false, true}) {
-        for (const ChangeCase &c : kCases) {
-            SCOPED_TRACE(std::string(c.what) + (in_buffer ? ", in a buffer" : ""));
-            std::vector<uint32_t> screen((size_t)stride * h, 7);
-            std::vector<uint32_t> buffer((size_t)buffer_stride * h, 0);
-            shown_screen shown;
-            if (in_buffer) {
-                EXPECT_TRUE(shown.use({buffer.data(), w, h, buffer_stride}));
-                EXPECT_FALSE(shown.use({buffer.data(), w, h, buffer_stride}));
-            } else {
-                EXPECT_TRUE(shown.resize(w, h));
-                EXPECT_FALSE(shown.resize(w, h));
-            }
-            shown.take(screen.data(), stride, {0, 0, w, h});
-            for (auto [x, y] : c.changed_pixels)
-                screen[(size_t)y * stride + x] = 9;
-            EXPECT_TRUE(same(shown.changed(screen.data(), stride, c.repainted), c.expect));
-            EXPECT_TRUE(is_empty(shown.changed(screen.data(), stride, c.repainted)))
-                << "the changed pixels are remembered as shown";
-            if (!in_buffer) continue;
-            // The buffer holds what the window is to show: the screen where it was repainted.
-            screen_rect r = clip(c.repainted, w, h);
-            for (int y = r.y; y < r.y + r.h; ++y)
-                for (int x = r.x; x < r.x + r.w; ++x)
-                    ASSERT_EQ(buffer[(size_t)y * buffer_stride + x], screen[(size_t)y * stride + x])
-                        << "at " << x << "," << y;
-        }
-    }
-}
-
 } // namespace
 } // namespace tavorin_sdl

@@ -1,7 +1,11 @@
 // The tests' host: its clocks and its record.
 #include "test_host.h"
 
+#include <pixman.h>
+
+#include <algorithm>
 #include <chrono>
+#include <cstdio>
 #include <thread>
 
 namespace test {
@@ -28,6 +32,45 @@ void host::wait(uint64_t deadline_ms) {
         std::this_thread::sleep_for(std::chrono::milliseconds(2));
     else if (jump_to_deadline)
         clock_ms = deadline_ms == no_deadline ? clock_ms + 1 : deadline_ms;
+}
+
+void host::present(const plat::screen_rect *rects, int count) {
+    pixman_image_t *img = plat::screen_image();
+    int w = pixman_image_get_width(img), h = pixman_image_get_height(img);
+    int stride = pixman_image_get_stride(img) / 4;
+    const uint32_t *px = pixman_image_get_data(img);
+    std::lock_guard<std::mutex> lock(mutex_);
+    if (w != shown_w_ || h != shown_h_) {
+        // A screen of another size starts as an unlit one: nothing of it shown yet.
+        shown_.assign((size_t)w * h, 0);
+        shown_w_ = w;
+        shown_h_ = h;
+    }
+    for (int i = 0; i < count; ++i) {
+        const plat::screen_rect &r = rects[i];
+        for (int y = std::max(r.y, 0); y < std::min(r.y + r.h, h); ++y)
+            for (int x = std::max(r.x, 0); x < std::min(r.x + r.w, w); ++x)
+                shown_[(size_t)y * w + x] = px[(size_t)y * stride + x] & 0xffffff;
+    }
+}
+
+std::string host::unshown_change() const {
+    pixman_image_t *img = plat::screen_image();
+    int w = pixman_image_get_width(img), h = pixman_image_get_height(img);
+    int stride = pixman_image_get_stride(img) / 4;
+    const uint32_t *px = pixman_image_get_data(img);
+    std::lock_guard<std::mutex> lock(mutex_);
+    if (w != shown_w_ || h != shown_h_) return "the screen's new size was never presented";
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x) {
+            uint32_t now = px[(size_t)y * stride + x] & 0xffffff, was = shown_[(size_t)y * w + x];
+            if (now == was) continue;
+            char line[96];
+            std::snprintf(line, sizeof line, "%d,%d is %06x on the screen, %06x as shown", x, y,
+                          now, was);
+            return line;
+        }
+    return "";
 }
 
 void host::vibrate(int strength, int duration_ms) {

@@ -1,7 +1,8 @@
 // The one host of the tests that run a device in their own process: a clock the test moves
 // by hand (or the real clock, for tests that talk to another process), and a record of what
 // the device hands its host: debug and trace lines, motor calls and requests to come to the
-// front. The record is locked, so a test thread may read it while the device runs on another.
+// front, and the screen as a host that copies only the presented rectangles would show it.
+// The record is locked, so a test thread may read it while the device runs on another.
 #pragma once
 
 #include "plat/host.h"
@@ -24,7 +25,8 @@ class host : public plat::host {
     // clock moves to the deadline (or one millisecond when there is none), as if the wait
     // had lasted.
     void wait(uint64_t deadline_ms) override;
-    void present(const plat::screen_rect *, int) override {}
+    // Copies the rectangles of the device screen into the shown screen.
+    void present(const plat::screen_rect *rects, int count) override;
     void vibrate(int strength, int duration_ms) override;
     void debug_line(const std::string &utf8) override;
     void trace_line(const std::string &utf8) override;
@@ -34,6 +36,9 @@ class host : public plat::host {
     std::vector<std::string> trace() const;
     std::vector<std::pair<int, int>> motor() const; // strength, duration
     int raised() const;
+    // Where the device screen differs from what was presented of it: "" when nowhere, else
+    // the first such pixel with both values. Call while the device is idle.
+    std::string unshown_change() const;
     // Forgets everything recorded so far.
     void clear();
     // Moves the hand clock on ms milliseconds, one at a time, running the device to idle
@@ -55,6 +60,8 @@ class host : public plat::host {
     std::vector<std::string> debug_, trace_;
     std::vector<std::pair<int, int>> motor_;
     int raised_ = 0;
+    std::vector<uint32_t> shown_;
+    int shown_w_ = 0, shown_h_ = 0;
 };
 
 } // namespace test

@@ -73,7 +73,9 @@ const Tavorin = (() => {
         canvas.height = sh;
         fit();
       }
-      const img = new ImageData(new Uint8ClampedArray(bytes), w, h);
+      // A view of the device's pixels: putImageData copies them, so no copy is made first.
+      const img = new ImageData(new Uint8ClampedArray(bytes.buffer, bytes.byteOffset, bytes.length),
+                                w, h);
       ctx.putImageData(img, x, y);
       presented++;
       if (presented === 1) document.body.classList.add('running');
