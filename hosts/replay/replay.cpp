@@ -221,6 +221,12 @@ class runner {
         for (const std::string &line : plat::script::dump_lines())
             out_ << line << '\n';
     }
+    void run_trace(const command &cmd) {
+        if (cmd.args[0] == "on")
+            plat::script::trace_messages([this](const std::string &line) { out_ << line << '\n'; });
+        else
+            plat::script::trace_messages(nullptr);
+    }
 
   private:
     void fail(const command &cmd, const std::string &message) { fail(cmd.line, message); }
