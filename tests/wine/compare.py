@@ -50,6 +50,8 @@ SCENARIOS = [
     ("the turn",
      "start\ntype 8\ntrace on\nrotate 90\ndump\ntap 47 49\ndump\ntap 100 118\ndump\n"
      "rotate 0\ndump\nsoftkey right\n"),
+    ("pasting an exponent",
+     "start\ntrace on\npaste 1e300\ndump\ntype 5\ndump\nsoftkey right\n"),
     ("exit", "start\ntrace on\nsoftkey right\n"),
 ]
 

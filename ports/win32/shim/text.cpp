@@ -6,15 +6,41 @@
 #include <cstdarg>
 #include <cstdio>
 #include <cwchar>
+#include <string>
 
 namespace {
 
 constexpr size_t max_output = 1024;
 
-// The C runtime's wide formatting, where %s takes a wide string as wsprintfW's does.
+// A wsprintfW format in the C standard's spelling: there %s and %c of a wide format take
+// narrow text, so the unsized ones become %ls and %lc, and %S and %C (wsprintfW's narrow
+// ones) become %s and %c.
+std::wstring standard_format(const wchar_t *fmt) {
+    std::wstring out;
+    for (const wchar_t *p = fmt; *p;) {
+        if (*p != L'%') {
+            out += *p++;
+            continue;
+        }
+        out += *p++;
+        bool sized = false;
+        while (*p && !std::wcschr(L"diouxXeEfgGaAcsSCpn%", *p)) {
+            if (*p == L'l' || *p == L'h' || *p == L'w') sized = true;
+            out += *p++;
+        }
+        if (!*p) break;
+        wchar_t c = *p++;
+        if ((c == L's' || c == L'c') && !sized) out += L'l';
+        out += c == L'S' ? L's' : c == L'C' ? L'c' : c;
+    }
+    return out;
+}
+
+// The C standard's formatting (mingw-w64's own, not the system runtime's, which spells
+// infinity "1.#INF" and writes three exponent digits), cut to the size.
 int format(wchar_t *out, size_t size, const wchar_t *fmt, va_list args) {
-    int n = _vsnwprintf(out, size - 1, fmt, args);
-    if (n < 0 || (size_t)n >= size - 1) n = (int)size - 1;
+    int n = __mingw_vsnwprintf(out, size, standard_format(fmt).c_str(), args);
+    if (n < 0 || (size_t)n >= size) n = (int)size - 1;
     out[n] = 0;
     return n;
 }
