@@ -7,6 +7,7 @@
 // returns on its own. Each command's handler is named by its row of commands.inc.
 #include "replay.h"
 
+#include "plat/access.h"
 #include "plat/host.h"
 #include "plat/script.h"
 #include "script.h"
@@ -33,7 +34,9 @@ class replay_host final : public plat::host {
     replay_host(runner &r, std::ostream &out) : runner_(r), out_(out) {}
     const char *name() const override { return "replay"; }
     uint64_t now_ms() override { return now_; }
-    int64_t local_time_s() override { return plat::script::virtual_clock_start_s + (int64_t)(now_ / 1000); }
+    int64_t local_time_s() override {
+        return plat::script::virtual_clock_start_s + (int64_t)(now_ / 1000);
+    }
     void wait(uint64_t deadline_ms) override;
     void present(const plat::screen_rect *, int) override {}
     void vibrate(int, int) override {}
@@ -57,7 +60,8 @@ class runner {
     runner(script &s, std::ostream &out, std::ostream &err, const options &opts)
         : script_(s), out_(out), err_(err), host_(*this, out) {
         device_options_.files_dir = opts.files_dir;
-        if (device_options_.files_dir.empty()) device_options_.files_dir = plat::standard_files_dir();
+        if (device_options_.files_dir.empty())
+            device_options_.files_dir = plat::standard_files_dir();
         // A replay device is a device of its own: empty registry, no shared instances.
         device_options_.default_vibration_settings = false;
         device_options_.shared_instances = false;
@@ -190,8 +194,12 @@ class runner {
         };
         press(keys[cmd.numbers[0]].vk, keys[cmd.numbers[0]].ch);
     }
-    void run_paste(const command &cmd) { plat::input_paste(cmd.args[0]); }
-    void run_softkey(const command &cmd) { plat::input_softkey(cmd.args[0] == "left" ? 0 : 1); }
+    void run_paste(const command &cmd) {
+        plat::input_paste(cmd.args[0]);
+    }
+    void run_softkey(const command &cmd) {
+        plat::input_softkey(cmd.args[0] == "left" ? 0 : 1);
+    }
     void run_wait(const command &cmd) {
         wait_left_ = cmd.numbers[0];
         if (in_program_ && wait_left_ > 0)
@@ -199,7 +207,7 @@ class runner {
     }
     void run_shot(const command &cmd) {
         std::string error;
-        if (!write_screen_png(cmd.args[0], error)) fail(cmd, error);
+        if (!plat::script::write_screen_png(cmd.args[0], error)) fail(cmd, error);
     }
     void run_probe(const command &cmd) {
         int x = (int)cmd.numbers[0], y = (int)cmd.numbers[1];
@@ -227,9 +235,23 @@ class runner {
         else
             plat::script::trace_messages(nullptr);
     }
+    void run_model(const command &) {
+        for (const plat::access_node &n : plat::access_snapshot())
+            out_ << plat::access_line(n) << '\n';
+    }
+    void run_activate(const command &cmd) {
+        for (const plat::access_node &n : plat::access_snapshot())
+            if (n.name == cmd.args[0]) {
+                plat::access_activate(n.id);
+                return;
+            }
+        fail(cmd, "the model holds no node named " + cmd.args[0]);
+    }
 
   private:
-    void fail(const command &cmd, const std::string &message) { fail(cmd.line, message); }
+    void fail(const command &cmd, const std::string &message) {
+        fail(cmd.line, message);
+    }
     void fail(int line, const std::string &message) {
         err_ << "tavorin-replay: line " << line << ": " << message << '\n';
         failed_ = true;
@@ -267,6 +289,7 @@ class runner {
         if (started_) return;
         plat::device_start(host_, device_options_);
         started_ = true;
+        if (script_.uses(cmd_model) || script_.uses(cmd_activate)) plat::access_enable();
     }
 
     // Moves the clock on by one millisecond, or straight to the next timer's due time when

@@ -21,8 +21,4 @@ int run(std::istream &script, std::ostream &out, std::ostream &err, const option
 // The command line: tavorin-replay SCRIPT (a file, or - for standard input).
 int main(int argc, char **argv);
 
-// Writes the device screen as an 8-bit RGB PNG with fixed settings, so the same pixels give
-// the same bytes. False when the file cannot be written.
-bool write_screen_png(const std::string &path, std::string &error);
-
 } // namespace replay

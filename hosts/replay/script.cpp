@@ -84,8 +84,8 @@ bool parse_dword(const std::string &s, int64_t &out) {
 bool check_count(const std::string &arg, int64_t max, command &cmd, std::string &error) {
     int64_t v = 0;
     if (!parse_decimal(arg, max, v)) {
-        error = "\"" + arg + "\" is not a count (a whole number from 0 to " +
-                std::to_string(max) + ")";
+        error =
+            "\"" + arg + "\" is not a count (a whole number from 0 to " + std::to_string(max) + ")";
         return false;
     }
     cmd.numbers.push_back(v);
@@ -272,6 +272,7 @@ bool script::read(std::istream &in, script_error &error) {
     pos_ = 0;
     line_ = 0;
     commands_left_ = 0;
+    used_ = 0;
     int line_no = 0, started_on = 0;
     std::string text, message;
     command cmd;
@@ -284,7 +285,8 @@ bool script::read(std::istream &in, script_error &error) {
             return false;
         }
         if (r == line_read::too_long) {
-            error = {line_no, "the line is longer than " + std::to_string(kMaxLineBytes) + " bytes"};
+            error = {line_no,
+                     "the line is longer than " + std::to_string(kMaxLineBytes) + " bytes"};
             return false;
         }
         if (line_no == 1 && text.rfind("\xEF\xBB\xBF", 0) == 0)
@@ -297,6 +299,7 @@ bool script::read(std::istream &in, script_error &error) {
             text.clear(); // keeps the line count without keeping the comment
         } else {
             ++commands_left_;
+            used_ |= uint64_t{1} << cmd.id;
             if (cmd.id == cmd_start) {
                 if (started_on) {
                     error = {line_no, "the program starts once a script; line " +
@@ -338,8 +341,8 @@ std::string command_help() {
         std::string usage = row.usage, effect = row.effect;
         for (arg::kind k : row.args)
             if (k == arg::key) effect += " " + key_list();
-        out += "  " + usage + std::string(usage.size() < 20 ? 20 - usage.size() : 1, ' ') +
-               effect + "\n";
+        out += "  " + usage + std::string(usage.size() < 20 ? 20 - usage.size() : 1, ' ') + effect +
+               "\n";
     }
     return out;
 }

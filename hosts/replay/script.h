@@ -59,12 +59,15 @@ class script {
     // longer holds (a host file that has gone since the script was read).
     bool next(command &out, script_error &error);
     bool at_end() const { return commands_left_ == 0; }
+    // Whether any line of the script is that command.
+    bool uses(command_id id) const { return (used_ >> id) & 1; }
 
   private:
     std::string text_;
     size_t pos_ = 0;
     int line_ = 0;
     size_t commands_left_ = 0;
+    uint64_t used_ = 0;
 };
 
 // The command lines of the --help text, one a command: two blanks, the usage, blanks to a

@@ -12,6 +12,7 @@
 #include "edit/edit_internal.h"
 
 #include "device/device.h"
+#include "user/hooks.h"
 
 #include <algorithm>
 #include <cstring>
@@ -364,6 +365,27 @@ LRESULT CALLBACK edit_proc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
 edit_state *edit_of(HWND hwnd) {
     // Called only for windows of this class, whose first extra bytes hold the record.
     return (edit_state *)GetWindowLongW(hwnd, 0);
+}
+
+bool is_edit_window(HWND hwnd) {
+    if (!IsWindow(hwnd)) return false;
+    std::u16string name = window_class_name(hwnd);
+    if (name.size() != 4) return false;
+    for (int i = 0; i < 4; ++i) {
+        char16_t c = name[i] >= u'A' && name[i] <= u'Z' ? name[i] + 32 : name[i];
+        if (c != class_name[i]) return false;
+    }
+    return true;
+}
+
+bool edit_contents(HWND hwnd, std::u16string *text, int *sel_start, int *sel_end) {
+    if (!is_edit_window(hwnd)) return false;
+    const edit_state *e = edit_of(hwnd);
+    if (!e) return false;
+    *text = e->text;
+    *sel_start = e->sel_start;
+    *sel_end = e->sel_end;
+    return true;
 }
 
 void edit_register_class() {

@@ -6,6 +6,7 @@
 #include "gdi/objects.h"
 #include "gdi/pixels.h"
 #include "gdi/surface.h"
+#include "gdi/text_runs.h"
 
 namespace plat::gdi {
 
@@ -103,7 +104,9 @@ bool get_dc_surface_deferred(HDC dc, dc_surface *out) {
 void prepare_dc_area(HDC dc, const pixman_region32_t *area, bool overwrite) {
     gdi::object *o = gdi::lookup(dc, gdi::kind::dc);
     gdi::target t;
-    if (!o || !area || !gdi::dc_target(*o, true, &t, true) || !t.store) return;
+    if (!o || !area || !gdi::dc_target(*o, true, &t, true)) return;
+    if (overwrite && keeping_text_runs()) gdi::runs_covered(t.image, area);
+    if (!t.store) return;
     if (overwrite) {
         gdi::discard_pending(t, area);
     } else {

@@ -8,6 +8,7 @@
 // pixels sees exactly what writing every fill at once would have left. Internal to the
 // GDI piece.
 #include "gdi/pixels.h"
+#include "gdi/text_runs.h"
 
 namespace plat::gdi {
 
@@ -72,6 +73,7 @@ void clear_under(pixel_store &s, const pixman_region32_t *area) {
 void fill_area(const target &t, const pixman_region32_t *area, COLORREF color) {
     pixman_region32_t *a = const_cast<pixman_region32_t *>(area);
     if (!pixman_region32_not_empty(a)) return;
+    if (keeping_text_runs()) runs_covered(t.image, area);
     pixman_box32_t box;
     if (!t.store || t.store->image != t.image) {
         int n = 0;

@@ -7,6 +7,7 @@
 // so each call first settles what it reads or blends with and takes back what it overwrites.
 #include "gdi/objects.h"
 #include "gdi/pixels.h"
+#include "gdi/text_runs.h"
 
 #include <algorithm>
 #include <cstdlib>
@@ -254,6 +255,9 @@ BOOL BitBlt(HDC hdc, int x, int y, int cx, int cy, HDC hdcSrc, int x1, int y1, D
     pixman_region32_t parts;
     clip_to_rect(dt, (int)dx, (int)dy, (int)(dx + w), (int)(dy + h), &parts);
     discard_pending(dt, &parts);
+    if (plat::keeping_text_runs())
+        runs_copied(st.image, (int)sx, (int)sy, (int)w, (int)h, dt.image, (int)dx, (int)dy, (int)w,
+                    (int)h, &parts);
     int n = 0;
     const pixman_box32_t *boxes = pixman_region32_rectangles(&parts, &n);
     for (int i = 0; i < n; ++i) {
@@ -284,6 +288,13 @@ BOOL StretchBlt(HDC hdcDest, int xDest, int yDest, int wDest, int hDest, HDC hdc
         dx >= pixman_image_get_width(dt.image) || dy >= pixman_image_get_height(dt.image))
         return TRUE;
     settle(dt, dx, dy, clamp_far((long long)dx + wDest), clamp_far((long long)dy + hDest));
+    if (plat::keeping_text_runs()) {
+        pixman_region32_t area;
+        clip_to_rect(dt, dx, dy, clamp_far((long long)dx + wDest), clamp_far((long long)dy + hDest),
+                     &area);
+        runs_copied(st.image, sx, sy, wSrc, hSrc, dt.image, dx, dy, wDest, hDest, &area);
+        pixman_region32_fini(&area);
+    }
     if (stretch_one_row(dt, st, dx, dy, wDest, hDest, sx, sy, wSrc, hSrc)) return TRUE;
     blit_source src;
     if (st.image == dt.image) {

@@ -10,6 +10,7 @@
 #include "gdi/objects.h"
 #include "gdi/pixels.h"
 #include "gdi/surface.h"
+#include "gdi/text_runs.h"
 
 #include <algorithm>
 #include <vector>
@@ -157,6 +158,22 @@ RECT to_image(const RECT &rc, const target &t) {
             clamp_coord((long long)rc.bottom + t.origin_y)};
 }
 
+// Hands a drawn line to the surface's text runs: its cells from (x, y), w x h, and the box
+// it was laid out in, all in image coordinates.
+void keep_run(const target &t, const pixman_region32_t *clip, const WCHAR *text, int length, int x,
+              int y, int w, int h, const RECT &layout, const object &dc) {
+    if (length <= 0 || w <= 0) return;
+    plat::text_run r;
+    r.text.assign(text, (size_t)length);
+    r.box = {x, y, x + w, y + h};
+    r.layout = {(int32_t)layout.left, (int32_t)layout.top, (int32_t)layout.right,
+                (int32_t)layout.bottom};
+    r.height = h;
+    r.color = dc.dc.text_color;
+    r.background = dc.dc.bk_mode == OPAQUE ? dc.dc.bk_color : CLR_INVALID;
+    plat::gdi::runs_drawn(t.image, clip, std::move(r));
+}
+
 int text_length(const WCHAR *s) {
     int n = 0;
     while (s[n] && n < (1 << 24))
@@ -201,6 +218,7 @@ int DrawTextW(HDC hdc, LPCWSTR lpchText, int cchText, LPRECT lprc, UINT format) 
     struct line {
         size_t first, count;
         int width;
+        int text_start, text_length;
     };
     static std::vector<line> lines;
     lines.clear();
@@ -217,7 +235,7 @@ int DrawTextW(HDC hdc, LPCWSTR lpchText, int cchText, LPRECT lprc, UINT format) 
             end = cchText;
         size_t first = run.size();
         int width = lay_out(font, lpchText + start, end - start, run);
-        lines.push_back({first, run.size() - first, width});
+        lines.push_back({first, run.size() - first, width, start, end - start});
         widest = std::max(widest, width);
         if (end >= cchText) break;
         start =
@@ -254,6 +272,9 @@ int DrawTextW(HDC hdc, LPCWSTR lpchText, int cchText, LPRECT lprc, UINT format) 
         if (dc->dc.bk_mode == OPAQUE)
             fill_in_region(t, &clip, x, y, x + l.width, y + cell, dc->dc.bk_color);
         compose_run(t, &clip, run.data() + l.first, l.count, x, y + m.ascent, dc->dc.text_color);
+        if (plat::keeping_text_runs())
+            keep_run(t, &clip, lpchText + l.text_start, l.text_length, x, y, l.width, cell,
+                     {box.left, y, box.right, y + cell}, *dc);
         y += cell;
     }
     pixman_region32_fini(&clip);
@@ -290,6 +311,9 @@ BOOL ExtTextOutW(HDC hdc, int x, int y, UINT options, const RECT *lprect, LPCWST
     if (dc->dc.bk_mode == OPAQUE && !(lprect && (options & ETO_OPAQUE)))
         fill_in_region(t, &clip, ix, iy, ix + width, iy + m.ascent + m.descent, dc->dc.bk_color);
     compose_run(t, &clip, run.data(), run.size(), ix, iy + m.ascent, dc->dc.text_color, lpDx);
+    if (plat::keeping_text_runs())
+        keep_run(t, &clip, lpString, (int)c, ix, iy, width, m.ascent + m.descent,
+                 {ix, iy, ix + width, iy + m.ascent + m.descent}, *dc);
     pixman_region32_fini(&clip);
     return TRUE;
 }

@@ -7,6 +7,7 @@
 #include "plat/dump_lines.h"
 
 #include "device/device.h"
+#include "edit/edit.h"
 #include "gdi/surface.h"
 #include "user/hooks.h"
 
@@ -38,15 +39,6 @@ void list_windows(HWND hwnd, std::vector<std::string> &out) {
         list_windows(child, out);
 }
 
-bool is_edit_class(const std::u16string &name) {
-    if (name.size() != 4) return false;
-    const char16_t *want = u"edit";
-    for (int i = 0; i < 4; ++i) {
-        char16_t c = name[i] >= u'A' && name[i] <= u'Z' ? name[i] + 32 : name[i];
-        if (c != want[i]) return false;
-    }
-    return true;
-}
 } // namespace
 
 void dump_start() {
@@ -83,7 +75,7 @@ std::vector<std::string> dump_lines() {
         list_windows(top, out);
 
     HWND focus = GetFocus();
-    if (focus && is_edit_class(window_class_name(focus))) {
+    if (focus && is_edit_window(focus)) {
         int length = (int)SendMessageW(focus, WM_GETTEXTLENGTH, 0, 0);
         std::u16string text(length > 0 ? (size_t)length + 1 : 1, u'\0');
         int got = (int)SendMessageW(focus, WM_GETTEXT, text.size(), (LPARAM)text.data());

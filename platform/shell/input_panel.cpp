@@ -26,14 +26,24 @@ struct key {
     unsigned vk;
     char16_t ch;
     const char16_t *label;
+    const char16_t *name; // what the key is called where its label is a symbol
 };
 
 const key keys[rows * columns] = {
-    {'1', u'1', u"1"},           {'2', u'2', u"2"},           {'3', u'3', u"3"},
-    {'4', u'4', u"4"},           {'5', u'5', u"5"},           {'6', u'6', u"6"},
-    {'7', u'7', u"7"},           {'8', u'8', u"8"},           {'9', u'9', u"9"},
-    {'0', u'0', u"0"},           {VK_OEM_PERIOD, u'.', u"."}, {VK_OEM_MINUS, u'-', u"-"},
-    {VK_SPACE, u' ', u"\u2423"}, {VK_BACK, 8, u"\u232B"},
+    {'1', u'1', u"1", nullptr},
+    {'2', u'2', u"2", nullptr},
+    {'3', u'3', u"3", nullptr},
+    {'4', u'4', u"4", nullptr},
+    {'5', u'5', u"5", nullptr},
+    {'6', u'6', u"6", nullptr},
+    {'7', u'7', u"7", nullptr},
+    {'8', u'8', u"8", nullptr},
+    {'9', u'9', u"9", nullptr},
+    {'0', u'0', u"0", nullptr},
+    {VK_OEM_PERIOD, u'.', u".", nullptr},
+    {VK_OEM_MINUS, u'-', u"-", nullptr},
+    {VK_SPACE, u' ', u"\u2423", u"Space"},
+    {VK_BACK, 8, u"\u232B", u"Backspace"},
 };
 
 HWND the_panel = nullptr;
@@ -127,6 +137,14 @@ void panel_changed() {
 }
 
 } // namespace
+
+void input_panel_access_nodes(std::vector<access_node> &out) {
+    if (!the_panel || !panel_up || !IsWindowVisible(the_panel)) return;
+    for (int i = 0; i < rows * columns; i++)
+        out.push_back(shell_node(the_panel, access_role::button,
+                                 keys[i].name ? keys[i].name : keys[i].label,
+                                 key_rect(the_panel, i)));
+}
 
 HWND input_panel_window() {
     return the_panel;

@@ -235,6 +235,23 @@ void prune_menu_bars() {
         DestroyWindow(h);
 }
 
+void menu_bar_access_nodes(std::vector<access_node> &out) {
+    HWND bar = front_bar();
+    if (!bar) return;
+    const menu_bar &data = bars[bar];
+    for (int p : {part_left, part_keyboard, part_right}) {
+        if (p == part_keyboard) {
+            out.push_back(shell_node(bar, access_role::button, u"Input panel", part_rect(bar, p)));
+            continue;
+        }
+        const soft_key &k = data.keys[p];
+        if (!k.present || k.label.empty()) continue;
+        access_node n = shell_node(bar, access_role::button, k.label, part_rect(bar, p));
+        n.disabled = !k.enabled;
+        out.push_back(std::move(n));
+    }
+}
+
 void place_menu_bars() {
     for (auto &entry : bars)
         MoveWindow(entry.first, 0, screen_height() - shell_bar_height, screen_width(),

@@ -3,6 +3,10 @@
 // Internal to the platform.
 #pragma once
 
+#include "plat/access.h"
+
+#include <vector>
+
 namespace plat {
 
 // Creates the taskbar, the menu bar strip and the input panel (lowered), sets the work area.
@@ -14,6 +18,10 @@ void shell_layout();
 
 // Taps the left (0) or right (1) soft key of the menu bar in front.
 void shell_softkey(int which);
+
+// The shell's part of the off-screen model (see shell_internal.h), and whether a window is
+// one of the shell's own, whose texts those nodes stand for.
+void shell_access_nodes(std::vector<access_node> &out);
 
 // Whether the input panel is raised, for the dump and tests.
 bool shell_sip_up();

@@ -3,9 +3,11 @@
 // platform/shell.
 #pragma once
 
+#include "plat/access.h"
 #include "windows.h"
 
 #include <string>
+#include <vector>
 
 namespace plat {
 
@@ -43,6 +45,14 @@ RECT shell_work_area();
 // time and resumes accepting after a pause (from the taskbar's timer, which runs only
 // while there is such work).
 void instances_on_timer();
+
+// The shell's windows as the off-screen model shows them, in screen pixels: the taskbar's
+// title and clock, the front menu bar's keys, the input panel's keys while it is up.
+void taskbar_access_nodes(std::vector<access_node> &out);
+void menu_bar_access_nodes(std::vector<access_node> &out);
+void input_panel_access_nodes(std::vector<access_node> &out);
+// A node of a shell window: rc in the window's client coordinates.
+access_node shell_node(HWND hwnd, access_role role, const std::u16string &name, RECT rc);
 
 // Drawing helpers (shell_draw.cpp).
 // Follows a key press in a keyed window for WM_LBUTTONDOWN, WM_MOUSEMOVE and WM_LBUTTONUP,

@@ -45,6 +45,15 @@ std::u16string front_title() {
     return window_title(front);
 }
 
+// Where the clock and the title stand in the bar's client area.
+constexpr int clock_width = 56;
+RECT clock_rect(const RECT &rc) {
+    return {rc.right - clock_width, rc.top, rc.right - 6, rc.bottom - 1};
+}
+RECT title_rect(const RECT &rc) {
+    return {rc.left + 6, rc.top, rc.right - clock_width - 4, rc.bottom - 1};
+}
+
 void paint(HWND hwnd) {
     PAINTSTRUCT ps;
     HDC dc = BeginPaint(hwnd, &ps);
@@ -55,12 +64,9 @@ void paint(HWND hwnd) {
     RECT line = {rc.left, rc.bottom - 1, rc.right, rc.bottom};
     fill_solid(dc, line, RGB(0, 0, 0));
 
-    const int clock_width = 56;
-    RECT clock = {rc.right - clock_width, rc.top, rc.right - 6, rc.bottom - 1};
     shown_minute = current_minute();
-    draw_label(dc, clock_text(), clock, DT_RIGHT, RGB(255, 255, 255), 16, true);
-    RECT title = {rc.left + 6, rc.top, rc.right - clock_width - 4, rc.bottom - 1};
-    draw_label(dc, front_title(), title, DT_LEFT, RGB(235, 238, 245), 16, true);
+    draw_label(dc, clock_text(), clock_rect(rc), DT_RIGHT, RGB(255, 255, 255), 16, true);
+    draw_label(dc, front_title(), title_rect(rc), DT_LEFT, RGB(235, 238, 245), 16, true);
     EndPaint(hwnd, &ps);
 }
 
@@ -88,6 +94,16 @@ LRESULT CALLBACK taskbar_proc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam)
 }
 
 } // namespace
+
+void taskbar_access_nodes(std::vector<access_node> &out) {
+    if (!the_taskbar || !IsWindowVisible(the_taskbar)) return;
+    RECT rc;
+    GetClientRect(the_taskbar, &rc);
+    std::u16string title = front_title();
+    if (!title.empty())
+        out.push_back(shell_node(the_taskbar, access_role::title, title, title_rect(rc)));
+    out.push_back(shell_node(the_taskbar, access_role::clock, clock_text(), clock_rect(rc)));
+}
 
 HWND taskbar_window() {
     return the_taskbar;

@@ -44,7 +44,8 @@ static LRESULT OnChar(HWND hWnd, WPARAM wParam, LPARAM lParam)
     DWORD dwSel = (DWORD)SendMessageW(hWnd, EM_GETSEL, 0, 0);
     int p = HIWORD(dwSel);
 
-    // A letter at the end of the text (only a paste can bring one) goes at every keystroke.
+    // A letter at the end of the text (only a paste can bring one) goes at every keystroke:
+    // 65 to 122 are the codes from 'A' to 'z', the few signs between the two cases included.
     int nLength = (int)wcslen(szText);
     if (nLength > 0 && szText[nLength - 1] >= 65 && szText[nLength - 1] <= 122)
     {
@@ -61,7 +62,7 @@ static LRESULT OnChar(HWND hWnd, WPARAM wParam, LPARAM lParam)
     WCHAR szNew[REWRITE_LENGTH] = {};
     switch (ch)
     {
-    case 8:
+    case 8: // Backspace
         if (g_state.bSwallowBack)
         {
             g_state.bSwallowBack = 0;
@@ -70,7 +71,7 @@ static LRESULT OnChar(HWND hWnd, WPARAM wParam, LPARAM lParam)
         NKDbgPrintfW(TEXT("<<<<<<<<< Back key >>>>>>>>> \r\n"));
         return PassOn(hWnd, WM_CHAR, wParam, lParam);
 
-    case 32:
+    case 32: // Space types nothing, and the next Backspace does nothing either
         g_state.bSwallowBack = 1;
         return 0;
 

@@ -22,6 +22,9 @@ struct ScreenState
     int nCategory;
     int nSourceUnit;
     int nLastCategory;
+    // The orientation as the program folds it: nRotation in degrees, 0 for upright (0 or
+    // 180) and 90 for turned (90 or 270); nOrient the same as the index, 0 or 1, of the
+    // [nOrient] columns of the rectangle tables below.
     int nRotation;
     int nOrient;
     int bCategoryListOpen;

@@ -44,6 +44,8 @@ struct access_node {
     // whether the field has the keyboard focus.
     int sel_start = 0, sel_end = 0;
     bool focused = false;
+    // Buttons only: a soft key the program has switched off.
+    bool disabled = false;
 };
 
 // Starts keeping the model (once; later calls do nothing). The screen is repainted once
@@ -57,6 +59,10 @@ uint64_t access_serial();
 // What the screen shows now, in reading order: top to bottom, and left to right within
 // a line (runs whose vertical middles fall within each other's height share a line).
 std::vector<access_node> access_snapshot();
+
+// A node as one line of text, as tavorin-replay's "model" prints it:
+// node ROLE L T R B [#rrggbb H | S E [focus] | disabled] "NAME".
+std::string access_line(const access_node &node);
 
 // Activates the node with that id as a finger would: a press and a release at the centre
 // of its rectangle. False when the snapshot taken now has no such node.

@@ -49,6 +49,11 @@ void create_decoy_window(const std::string &class_name, const std::string &title
 // The screen pixel at (x, y), inside the screen, as 0xRRGGBB.
 uint32_t screen_pixel(int x, int y);
 
+// Writes the device screen as an 8-bit RGB PNG with fixed settings, so the same pixels give
+// the same bytes. A FIFO nobody reads is an error, not a wait. False with a message when
+// the file cannot be written.
+bool write_screen_png(const std::string &path, std::string &error);
+
 // UTF-8 text as the UTF-16 the device's keys and windows carry.
 std::u16string to_utf16(const std::string &utf8);
 

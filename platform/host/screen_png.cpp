@@ -1,6 +1,7 @@
-// Screenshots of the device screen: 8-bit RGB PNG through libpng, with a fixed compression
-// level and filter and no time chunk, so the same screen always gives the same bytes.
-#include "replay.h"
+// Screenshots of the device screen for the hosts that write them: 8-bit RGB PNG through
+// libpng, with a fixed compression level and filter and no time chunk, so the same screen
+// always gives the same bytes.
+#include "plat/script.h"
 
 #include "plat/host.h"
 
@@ -13,7 +14,7 @@
 #include <unistd.h>
 #include <vector>
 
-namespace replay {
+namespace plat::script {
 
 bool write_screen_png(const std::string &path, std::string &error) {
     pixman_image_t *screen = plat::screen_image();
@@ -62,4 +63,4 @@ bool write_screen_png(const std::string &path, std::string &error) {
     return ok;
 }
 
-} // namespace replay
+} // namespace plat::script
