@@ -6,7 +6,9 @@
 // keys, Home, End and taps, backspace and delete, and the clipboard (WM_PASTE or Ctrl+V,
 // WM_COPY, WM_CUT, WM_CLEAR). Every change of the text sends EN_UPDATE and EN_CHANGE to the
 // parent before the call that made it returns; focus changes send EN_SETFOCUS and
-// EN_KILLFOCUS, a refused entry at the limit EN_MAXTEXT. Not supported: multi-line
+// EN_KILLFOCUS and create and destroy the system caret (which blinks by itself: the control
+// repaints only when its text, selection or focus changes), a refused entry at the limit
+// EN_MAXTEXT. Not supported: multi-line
 // editing, ES_CENTER and ES_RIGHT, selection by dragging or with Shift, undo, passwords.
 #include "edit/edit.h"
 #include "edit/edit_internal.h"
@@ -48,11 +50,11 @@ void notify(HWND hwnd, WORD code) {
     SendMessageW(parent, WM_COMMAND, MAKEWPARAM(GetDlgCtrlID(hwnd), code), (LPARAM)hwnd);
 }
 
-// The caret shows at once after anything that moves it, and the blinking starts over.
+// The caret follows anything that moves it; the system shows it at once there and starts
+// its blinking over.
 void restart_caret(edit_state &e) {
     if (!e.focused) return;
-    e.caret_shown = true;
-    SetTimer(e.hwnd, edit_caret_timer, edit_caret_blink_ms, nullptr);
+    edit_place_caret(e);
 }
 
 void set_selection(edit_state &e, int start, int end) {
@@ -266,7 +268,7 @@ LRESULT CALLBACK edit_proc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
     if (!e) return DefWindowProcW(hwnd, msg, wParam, lParam);
     switch (msg) {
     case WM_DESTROY:
-        KillTimer(hwnd, edit_caret_timer);
+        if (e->focused) DestroyCaret();
         attach(hwnd, nullptr);
         live_edits().erase(hwnd);
         return 0;
@@ -285,6 +287,7 @@ LRESULT CALLBACK edit_proc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
         return (LRESULT)e->text.size();
     case WM_SETFONT:
         e->font = (HFONT)wParam;
+        if (e->focused) edit_create_caret(*e); // a line of the new font high
         if (LOWORD(lParam)) InvalidateRect(hwnd, nullptr, FALSE);
         return 0;
     case WM_GETFONT:
@@ -322,22 +325,15 @@ LRESULT CALLBACK edit_proc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
         return 0;
     case WM_SETFOCUS:
         e->focused = true;
-        restart_caret(*e);
+        edit_create_caret(*e);
         InvalidateRect(hwnd, nullptr, FALSE);
         notify(hwnd, EN_SETFOCUS);
         return 0;
     case WM_KILLFOCUS:
         e->focused = false;
-        e->caret_shown = false;
-        KillTimer(hwnd, edit_caret_timer);
+        DestroyCaret();
         InvalidateRect(hwnd, nullptr, FALSE);
         notify(hwnd, EN_KILLFOCUS);
-        return 0;
-    case WM_TIMER:
-        if (wParam == edit_caret_timer) {
-            e->caret_shown = e->focused && !e->caret_shown;
-            InvalidateRect(hwnd, nullptr, FALSE);
-        }
         return 0;
     case WM_LBUTTONDOWN: {
         int x = (int)(SHORT)LOWORD(lParam);

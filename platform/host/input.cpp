@@ -3,7 +3,7 @@
 // pasting, and the user closing the program, are device actions run when the message loop
 // reaches them. Turning the screen
 // replaces the surface, lets the shell place its windows and set the new work area, fits the
-// programs' full-width windows to it, posts WM_SETTINGCHANGE with SETTINGCHANGE_RESET to every
+// programs' full-width windows to it, sends WM_SETTINGCHANGE with SETTINGCHANGE_RESET to every
 // top-level window and repaints everything.
 #include "device/device.h"
 #include "shell/shell.h"
@@ -25,7 +25,7 @@ void turn_screen(int degrees) {
     set_screen_rotation(degrees);
     shell_layout();
     fit_full_width_windows(old_width);
-    post_to_top_level_windows(WM_SETTINGCHANGE, SETTINGCHANGE_RESET, 0);
+    send_notify_to_top_level_windows(WM_SETTINGCHANGE, SETTINGCHANGE_RESET, 0);
     invalidate_everything();
 }
 } // namespace
