@@ -100,28 +100,15 @@ PARAMETERS_COMPARED = {
 # and the device keeps the phone's), the scenarios it shows in (None: any), the side whose
 # lines it explains ("device": lines only tavorin-replay printed, "wine": only Wine, "both"),
 # the patterns of those lines, and the reason.
-HIDDEN_FOCUS_SCENARIOS = ("category dropdown", "drag with its rebound")
 KNOWN_DIFFERENCES = [
-    ("hiding the focus window keeps the focus", "device", HIDDEN_FOCUS_SCENARIOS, "both",
-     [r'^window "(edit|tavorin)" ', r'^window "inputpanel" ', r'^edit ',
-      r'^message "edit" (WM_GETTEXTLENGTH|WM_GETTEXT|EM_GETSEL)$',
-      r'^message "(edit|tavorin)" (WM_KILLFOCUS|WM_SETFOCUS)$',
-      r'^message "tavorin" WM_COMMAND 0x[12]000069$',
-      r'^message "tavorin" (WM_SETTINGCHANGE 0xe0|WM_SIZE 0x0 0x[0-9a-f]+|WM_CTLCOLOREDIT'
-      r'|WM_PAINT|WM_ERASEBKGND)$',
-      r'^message "edit" (WM_PAINT|WM_ERASEBKGND)$'],
-     "the category dropdown hides the focused entry field in portrait; Win32 moves the focus "
-     "to the main window then (the field and the program hear of it, and the keypad comes "
-     "back only when the field is tapped), the device keeps it on the hidden field"),
-    ("destroying the focused window sends no kill-focus", "device", None, "wine",
-     [r'^message "tavorin" WM_ACTIVATE 0x0$', r'^message "edit" WM_KILLFOCUS$',
-      r'^message "tavorin" WM_COMMAND 0x2000069$'],
-     "DestroyWindow of the active main window with the focus on its field deactivates it and "
-     "takes the focus away first on Win32; the device sends neither"),
-    ("the caret is drawn by repainting the field", "device", None, "device",
+    ("the edit asks for its colours as it takes the focus", "wine", ("category dropdown",),
+     "wine", [r'^message "tavorin" WM_CTLCOLOREDIT$'],
+     "Wine's edit sends its parent WM_CTLCOLOREDIT when it gains the focus, before it "
+     "paints; the device's asks only as it paints"),
+    ("moving the caret repaints the field", "device", ("typing with the limits",), "device",
      [r'^message "edit" WM_PAINT$', r'^message "tavorin" WM_CTLCOLOREDIT$'],
      "the device's edit repaints itself (asking its parent for colours) when only the caret "
-     "moves; Win32's system caret moves without a repaint"),
+     "moves with Home, End or an arrow key; Win32's moves the system caret alone"),
     ("the edit repaints without erasing", "device", None, "wine",
      [r'^message "edit" WM_ERASEBKGND$'],
      "Win32's edit invalidates its changed text for erasing, so its BeginPaint sends "
