@@ -279,9 +279,9 @@ class runner {
 #undef REPLAY_COMMAND
 #undef REPLAY_KEY
         };
-        // A turn before the device runs is the orientation it starts in; every other command
-        // acts on the running device.
-        if (cmd.id != cmd_rotate) ensure_started();
+        // A turn before the device runs is the orientation it starts in, and a trace follows
+        // the program from its first message; every other command acts on the running device.
+        if (cmd.id != cmd_rotate && cmd.id != cmd_trace) ensure_started();
         (this->*handlers[cmd.id])(cmd);
     }
 

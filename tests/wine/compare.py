@@ -32,6 +32,7 @@ def _ticks(n):
     return "wait 1\ndump\n" * n
 
 SCENARIOS = [
+    ("the start", "trace on\nstart\ndump\nsoftkey right\n"),
     ("typing with the limits",
      "start\ntrace on\ntype 12.5\ndump\ntype 3.4-\ndump\ntype 1234567890123\ndump\n"
      "key home\ntype -\ndump\nkey right\nkey right\nkey backspace\ndump\nkey end\n"
@@ -56,13 +57,15 @@ SCENARIOS = [
 ]
 
 # Messages a desktop's window manager sends that the phone's does not: frames, cursors,
-# activation by the mouse, input methods, the system caret's blink timer.
+# activation by the mouse, input methods, the system caret's blink timer, the notice to a
+# parent of its child's creation, the style changes the desktop's edit makes to itself.
 DESKTOP_ONLY_MESSAGES = {
     "WM_GETICON", "WM_NCCALCSIZE", "WM_NCPAINT", "WM_NCACTIVATE", "WM_NCHITTEST",
     "WM_SETCURSOR", "WM_MOUSEACTIVATE", "WM_GETMINMAXINFO", "WM_IME_SETCONTEXT",
     "WM_IME_NOTIFY", "WM_SYSTIMER", "WM_NCCREATE", "WM_NCDESTROY", "WM_GETOBJECT",
     "WM_ACTIVATEAPP", "WM_QUERYNEWPALETTE", "WM_WINDOWPOSCHANGING", "WM_WINDOWPOSCHANGED",
-    "WM_CHILDACTIVATE", "WM_SYNCPAINT",
+    "WM_CHILDACTIVATE", "WM_SYNCPAINT", "WM_PARENTNOTIFY", "WM_STYLECHANGING",
+    "WM_STYLECHANGED",
 }
 
 MESSAGE_NAMES = {
@@ -77,7 +80,8 @@ MESSAGE_NAMES = {
     0x0047: "WM_WINDOWPOSCHANGED", 0x007f: "WM_GETICON", 0x0081: "WM_NCCREATE",
     0x0082: "WM_NCDESTROY", 0x0083: "WM_NCCALCSIZE", 0x0084: "WM_NCHITTEST",
     0x0085: "WM_NCPAINT", 0x0086: "WM_NCACTIVATE", 0x0087: "WM_GETDLGCODE",
-    0x0088: "WM_SYNCPAINT", 0x0030f: "WM_QUERYNEWPALETTE",
+    0x0088: "WM_SYNCPAINT", 0x0210: "WM_PARENTNOTIFY", 0x007c: "WM_STYLECHANGING",
+    0x007d: "WM_STYLECHANGED", 0x0030f: "WM_QUERYNEWPALETTE",
     0x00b0: "EM_GETSEL", 0x00b1: "EM_SETSEL", 0x00c5: "EM_LIMITTEXT",
     0x0100: "WM_KEYDOWN", 0x0101: "WM_KEYUP", 0x0102: "WM_CHAR", 0x0111: "WM_COMMAND",
     0x0113: "WM_TIMER", 0x0118: "WM_SYSTIMER", 0x0133: "WM_CTLCOLOREDIT",
@@ -101,6 +105,19 @@ PARAMETERS_COMPARED = {
 # lines it explains ("device": lines only tavorin-replay printed, "wine": only Wine, "both"),
 # the patterns of those lines, and the reason.
 KNOWN_DIFFERENCES = [
+    ("the shell's windows made during WinMain count as the program's", "device",
+     ("the start",), "device", [r'^message "menubar" '],
+     "the device marks the menu bar as the shell's only once it is made, so the trace takes "
+     "its creation messages for the program's"),
+    ("a child made visible hears WM_SHOWWINDOW", "device", ("the start",), "device",
+     [r'^message "edit" WM_SHOWWINDOW 0x1$'],
+     "the device sends WM_SHOWWINDOW to a child window created with WS_VISIBLE; Win32 "
+     "shows it without one"),
+    ("UpdateWindow paints the children too", "device", ("the start",), "both",
+     [r'^message "edit" WM_PAINT$', r'^message "tavorin" WM_CTLCOLOREDIT$',
+      r'^message "tavorin" WM_SETTINGCHANGE 0xe0$'],
+     "Win32's UpdateWindow paints the window's children as well, so the entry field paints "
+     "before the program's loop starts; the device paints the main window alone then"),
     ("the edit asks for its colours as it takes the focus", "wine", ("category dropdown",),
      "wine", [r'^message "tavorin" WM_CTLCOLOREDIT$'],
      "Wine's edit sends its parent WM_CTLCOLOREDIT when it gains the focus, before it "

@@ -2,7 +2,7 @@
 // shim: the phone's window styles, screen and work area, its display orientation, a
 // wsprintfW with floating point, the imaging factory, a 32-bit style window-procedure slot
 // on a 64-bit desktop, and the points where a scripted run drives and observes the program
-// (the message loop, timers on a virtual clock, window procedures and painted texts).
+// (the message loop, timers on a virtual clock and painted texts).
 #pragma once
 
 #include <objbase.h>
@@ -10,7 +10,6 @@
 HWND ShimCreateWindowExW(DWORD dwExStyle, LPCWSTR lpClassName, LPCWSTR lpWindowName, DWORD dwStyle,
                          int x, int y, int nWidth, int nHeight, HWND hWndParent, HMENU hMenu,
                          HINSTANCE hInstance, LPVOID lpParam);
-ATOM ShimRegisterClassW(const WNDCLASSW *lpWndClass);
 LONG_PTR ShimSetWindowLongW(HWND hWnd, int nIndex, LONG_PTR dwNewLong);
 int ShimGetSystemMetrics(int nIndex);
 LONG ShimChangeDisplaySettingsEx(LPCWSTR lpszDeviceName, DEVMODEW *lpDevMode, HWND hwnd,
@@ -31,8 +30,6 @@ BOOL ShimSetForegroundWindow(HWND hWnd);
 #ifndef TAVORIN_SHIM_SOURCE
 #undef CreateWindowExW
 #define CreateWindowExW ShimCreateWindowExW
-#undef RegisterClassW
-#define RegisterClassW ShimRegisterClassW
 #undef SetWindowLongW
 #define SetWindowLongW ShimSetWindowLongW
 #define GetSystemMetrics ShimGetSystemMetrics

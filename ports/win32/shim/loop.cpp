@@ -198,13 +198,15 @@ BOOL ShimGetMessageW(LPMSG lpMsg, HWND hWnd, UINT wMsgFilterMin, UINT wMsgFilter
     if (!shim::scripted || shim::script_over)
         return GetMessageW(lpMsg, hWnd, wMsgFilterMin, wMsgFilterMax);
     for (;;) {
-        if (shim::take_message(lpMsg)) {
-            if (lpMsg->message == WM_QUIT) return FALSE;
-            return TRUE;
+        bool taken = shim::take_message(lpMsg);
+        if (!taken) {
+            shim::run_idle_callbacks();
+            taken = shim::take_message(lpMsg);
         }
-        shim::run_idle_callbacks();
-        if (shim::take_message(lpMsg)) {
+        if (taken) {
             if (lpMsg->message == WM_QUIT) return FALSE;
+            // The program dispatches what it takes.
+            shim::trace_message(lpMsg->hwnd, lpMsg->message, lpMsg->wParam, lpMsg->lParam);
             return TRUE;
         }
         if (!shim::run_next_command()) {

@@ -1,8 +1,9 @@
-// What a scripted run observes of the program: every message its window procedures receive
-// (the class's procedure and any procedure the program subclasses a window with), in the
-// order they arrive; and the texts the main window draws between its BeginPaint and
-// EndPaint. The dump lists the phone's windows front to back with their children, the focus
-// edit's text and selection, and the last paint's texts, in the replay host's format.
+// What a scripted run observes of the program: every message its windows receive through
+// their window-procedure slots (sent, seen by a hook before the procedure runs, or taken
+// from the message loop to be dispatched), in the order they arrive; and the texts the main window
+// draws between its BeginPaint and EndPaint. The dump lists the phone's windows front to back with
+// their children, the focus edit's text and selection, and the last paint's texts, in the replay
+// host's format.
 #include "shim.h"
 
 #include <plat/dump_lines.h>
@@ -23,10 +24,7 @@ struct text_record {
 bool tracing = false;
 std::vector<text_record> last_paint;
 bool recording = false;
-// The program's procedure behind each class and each subclassed window.
-std::map<std::wstring, WNDPROC> class_procs;
-std::map<HWND, WNDPROC> window_procs;
-
+HHOOK send_hook = nullptr;
 std::wstring class_name(HWND hwnd) {
     wchar_t name[256] = {};
     GetClassNameW(hwnd, name, 256);
@@ -40,18 +38,20 @@ std::wstring title(HWND hwnd) {
     return text;
 }
 
-LRESULT CALLBACK class_trampoline(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
-    trace_message(hwnd, msg, wParam, lParam);
-    auto it = class_procs.find(class_name(hwnd));
-    return it == class_procs.end() ? DefWindowProcW(hwnd, msg, wParam, lParam)
-                                   : it->second(hwnd, msg, wParam, lParam);
+// Messages sent to a window of the thread, seen before its procedure gets them.
+LRESULT CALLBACK on_send(int code, WPARAM wParam, LPARAM lParam) {
+    if (code == HC_ACTION) {
+        const CWPSTRUCT *m = (const CWPSTRUCT *)lParam;
+        trace_message(m->hwnd, m->message, m->wParam, m->lParam);
+    }
+    return CallNextHookEx(send_hook, code, wParam, lParam);
 }
 
-LRESULT CALLBACK window_trampoline(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
-    trace_message(hwnd, msg, wParam, lParam);
-    auto it = window_procs.find(hwnd);
-    return it == window_procs.end() ? DefWindowProcW(hwnd, msg, wParam, lParam)
-                                    : it->second(hwnd, msg, wParam, lParam);
+// A window of the program: one of its top-level windows or a child of one.
+bool program_window(HWND hwnd) {
+    if (!hwnd || !IsWindow(hwnd)) return false;
+    HWND root = GetAncestor(hwnd, GA_ROOT);
+    return is_program_window(root ? root : hwnd);
 }
 
 void list_windows(HWND hwnd, std::vector<std::string> &out) {
@@ -68,10 +68,12 @@ void list_windows(HWND hwnd, std::vector<std::string> &out) {
 
 void set_tracing(bool on) {
     tracing = on;
+    if (on && !send_hook)
+        send_hook = SetWindowsHookExW(WH_CALLWNDPROC, on_send, nullptr, GetCurrentThreadId());
 }
 
 void trace_message(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
-    if (!tracing) return;
+    if (!tracing || !program_window(hwnd)) return;
     emit(plat::lines::message(to_utf8(class_name(hwnd)), msg, (unsigned long long)wParam,
                               (unsigned long long)lParam));
 }
@@ -101,26 +103,9 @@ std::vector<std::string> dump_lines() {
 
 } // namespace shim
 
-ATOM ShimRegisterClassW(const WNDCLASSW *lpWndClass) {
-    if (!lpWndClass || !lpWndClass->lpszClassName || IS_INTRESOURCE(lpWndClass->lpszClassName))
-        return RegisterClassW(lpWndClass);
-    WNDCLASSW wc = *lpWndClass;
-    shim::class_procs[wc.lpszClassName] = wc.lpfnWndProc;
-    wc.lpfnWndProc = shim::class_trampoline;
-    return RegisterClassW(&wc);
-}
-
 // The phone's window-procedure slot holds a pointer in a LONG; the desktop's is pointer-wide.
-// A procedure the program puts there is observed like its class procedures.
 LONG_PTR ShimSetWindowLongW(HWND hWnd, int nIndex, LONG_PTR dwNewLong) {
-    if (nIndex != GWLP_WNDPROC) return SetWindowLongPtrW(hWnd, nIndex, dwNewLong);
-    auto it = shim::window_procs.find(hWnd);
-    LONG_PTR old = it != shim::window_procs.end() ? (LONG_PTR)it->second
-                                                  : GetWindowLongPtrW(hWnd, GWLP_WNDPROC);
-    shim::window_procs[hWnd] = (WNDPROC)dwNewLong;
-    if (it == shim::window_procs.end())
-        SetWindowLongPtrW(hWnd, GWLP_WNDPROC, (LONG_PTR)shim::window_trampoline);
-    return old;
+    return SetWindowLongPtrW(hWnd, nIndex, dwNewLong);
 }
 
 HDC ShimBeginPaint(HWND hWnd, LPPAINTSTRUCT lpPaint) {

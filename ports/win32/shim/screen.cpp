@@ -43,6 +43,11 @@ void remember_top_level(HWND hwnd) {
     top_levels.push_back(hwnd);
 }
 
+bool is_program_window(HWND top_level) {
+    return std::find(program_windows.begin(), program_windows.end(), top_level) !=
+           program_windows.end();
+}
+
 // The program's first top-level window that still exists.
 HWND program_main_window() {
     for (HWND h : program_windows)

@@ -241,13 +241,15 @@ bool load_script(const std::wstring &path, std::string &error) {
     return true;
 }
 
-// The commands before the first that needs the program: the starting orientation and the
-// registry.
+// The commands before the first that needs the program: the starting orientation, the
+// registry and the message trace.
 void run_before_start() {
     while (!commands.empty()) {
         const command &c = commands.front();
         if (c.args[0] == "rotate")
             set_rotation((int)number(c.args[1]));
+        else if (c.args[0] == "trace")
+            set_tracing(c.args[1] == "on");
         else if (c.args[0] == "reg" || c.args[0] == "unreg")
             set_registry(c);
         else if (c.args[0] == "start") {

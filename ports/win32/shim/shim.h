@@ -47,6 +47,7 @@ void on_idle(std::function<void()> fn);
 void remember_top_level(HWND hwnd);
 std::vector<HWND> top_level_windows();
 HWND program_main_window();
+bool is_program_window(HWND top_level);
 
 // Scripted input, taken by the message loop after posted messages and before paints and
 // timers, as the phone's input queue is.
@@ -74,7 +75,8 @@ bool run_next_command();
 unsigned long long now_ms();
 bool advance_clock_one_ms();
 
-// Observation: the message trace and the texts of the main window's last paint.
+// Observation: the message trace (trace_message keeps the messages of the program's
+// windows) and the texts of the main window's last paint.
 void set_tracing(bool on);
 void trace_message(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam);
 std::vector<std::string> dump_lines();
