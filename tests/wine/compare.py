@@ -362,10 +362,12 @@ def main():
         if temporary:
             temporary.cleanup()
 
+    # The lines each side printed after normalising, the differing lines a known difference
+    # explains, and those none explains.
     print("%-24s %8s %8s %8s %8s" % ("scenario", "device", "wine", "known", "other"))
     for name, n_dev, n_wine, known, other, ok in rows:
         print("%-24s %8d %8d %8d %8d  %s" % (name, n_dev, n_wine, known, other,
-                                             "same" if ok else "DIFFERENT"))
+                                             "agrees" if ok else "DIFFERS"))
     for i, (name, kind, scenarios, side, patterns, reason) in enumerate(KNOWN_DIFFERENCES):
         if i in used:
             print("known (%s): %s, in %s" % (kind, name, ", ".join(sorted(used[i]))))
