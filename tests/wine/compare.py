@@ -33,6 +33,9 @@ def _ticks(n):
 
 SCENARIOS = [
     ("the start", "trace on\nstart\ndump\nsoftkey right\n"),
+    ("a start in landscape",
+     "rotate 90\ntrace on\nstart\ntype 3\ndump\ntap 340 49\ntap 300 118\ndump\n"
+     "softkey right\n"),
     ("typing with the limits",
      "start\ntrace on\ntype 12.5\ndump\ntype 3.4-\ndump\ntype 1234567890123\ndump\n"
      "key home\ntype -\ndump\nkey right\nkey right\nkey backspace\ndump\nkey end\n"
@@ -104,16 +107,17 @@ PARAMETERS_COMPARED = {
 # and the device keeps the phone's), the scenarios it shows in (None: any), the side whose
 # lines it explains ("device": lines only tavorin-replay printed, "wine": only Wine, "both"),
 # the patterns of those lines, and the reason.
+TRACED_STARTS = ("the start", "a start in landscape")
 KNOWN_DIFFERENCES = [
     ("the shell's windows made during WinMain count as the program's", "device",
-     ("the start",), "device", [r'^message "menubar" '],
+     TRACED_STARTS, "device", [r'^message "menubar" '],
      "the device marks the menu bar as the shell's only once it is made, so the trace takes "
      "its creation messages for the program's"),
-    ("a child made visible hears WM_SHOWWINDOW", "device", ("the start",), "device",
+    ("a child made visible hears WM_SHOWWINDOW", "device", TRACED_STARTS, "device",
      [r'^message "edit" WM_SHOWWINDOW 0x1$'],
      "the device sends WM_SHOWWINDOW to a child window created with WS_VISIBLE; Win32 "
      "shows it without one"),
-    ("UpdateWindow paints the children too", "device", ("the start",), "both",
+    ("UpdateWindow paints the children too", "device", TRACED_STARTS, "both",
      [r'^message "edit" WM_PAINT$', r'^message "tavorin" WM_CTLCOLOREDIT$',
       r'^message "tavorin" WM_SETTINGCHANGE 0xe0$'],
      "Win32's UpdateWindow paints the window's children as well, so the entry field paints "
