@@ -8,7 +8,6 @@
 
 namespace shim {
 bool scripted = false;
-bool script_finished();
 } // namespace shim
 
 static std::wstring environment(const wchar_t *name) {

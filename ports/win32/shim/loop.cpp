@@ -2,14 +2,13 @@
 // first, then the scripted input (stylus and keys, hit-tested and captured when taken, and
 // the shell's actions in order with them), then paints, then timers on a virtual clock.
 // When nothing is left the loop runs the shell's idle callbacks and then the script's next
-// command; at the script's end it stops as if WM_QUIT with code 0 had come.
+// command; at the script's end it stops as if WM_QUIT with code 0 had come. A scripted
+// loop takes every message of the thread: the window and range filters are not supported.
 #include "shim.h"
 
 #include <deque>
 
 namespace shim {
-
-extern bool scripted;
 
 namespace {
 

@@ -1,9 +1,10 @@
 // The replay script on a desktop: the replay host's commands that drive and observe the
 // program (rotate, reg, unreg, start, down, move, up, tap, drag, type, key, paste, softkey,
 // wait, dump, trace), in its syntax: one command a line, `#` starts a comment, tokens
-// separated by blanks, double-quoted with `\"` and `\\` inside. The screenshot commands are
-// the device's alone; commands of the device's files and decoys are refused. The script is
-// read and checked whole before the program starts.
+// separated by blanks, double-quoted with `\"` and `\\` inside. The pixel commands (shot,
+// probe) are taken and do nothing: the desktop's pixels are not the device's. Commands of
+// the device's files and decoys are refused. The script is read and checked whole before
+// the program starts.
 #include "shim.h"
 
 #include <cstdio>

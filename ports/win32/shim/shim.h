@@ -66,7 +66,10 @@ void deliver_shell_messages();
 void wake_taskbar();
 
 // The script: read whole before the program starts; its commands run one at a time when the
-// message loop is idle. run_next_command returns false at the end of the script.
+// message loop is idle. run_next_command returns false at the end of the script. Without a
+// script (scripted false) the loop, the timers and the keys are the desktop's own.
+extern bool scripted;
+bool script_finished();
 bool load_script(const std::wstring &path, std::string &error);
 void run_before_start();
 bool run_next_command();
