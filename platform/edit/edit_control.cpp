@@ -143,11 +143,9 @@ void type_char(edit_state &e, char16_t ch) {
 void backspace(edit_state &e) {
     if (!delete_selection(e)) {
         if (e.sel_start == 0) return;
-        int from = e.sel_start - 1;
         // A character outside the basic plane goes as a whole.
-        if (from > 0 && e.text[(size_t)from] >= 0xDC00 && e.text[(size_t)from] <= 0xDFFF &&
-            e.text[(size_t)from - 1] >= 0xD800 && e.text[(size_t)from - 1] <= 0xDBFF)
-            from--;
+        int from = e.sel_start - 1;
+        if (edit_inside_pair(e.text, from)) from--;
         e.text.erase((size_t)from, (size_t)(e.sel_start - from));
         e.sel_start = e.sel_end = from;
     }
@@ -157,7 +155,9 @@ void backspace(edit_state &e) {
 void delete_forward(edit_state &e) {
     if (!delete_selection(e)) {
         if (e.sel_end >= (int)e.text.size()) return;
-        e.text.erase((size_t)e.sel_end, 1);
+        int to = e.sel_end + 1;
+        if (edit_inside_pair(e.text, to)) to++;
+        e.text.erase((size_t)e.sel_end, (size_t)(to - e.sel_end));
     }
     text_changed(e);
 }
@@ -198,16 +198,23 @@ LRESULT on_keydown(edit_state &e, WPARAM vk) {
     int length = (int)e.text.size();
     switch (vk) {
     case VK_LEFT:
-        if (e.sel_start != e.sel_end)
+        if (e.sel_start != e.sel_end) {
             set_selection(e, e.sel_start, e.sel_start);
-        else
-            set_selection(e, e.sel_start - 1, e.sel_start - 1);
+        } else {
+            // One character back: both halves of a surrogate pair.
+            int to = e.sel_start - 1;
+            if (edit_inside_pair(e.text, to)) to--;
+            set_selection(e, to, to);
+        }
         break;
     case VK_RIGHT:
-        if (e.sel_start != e.sel_end)
+        if (e.sel_start != e.sel_end) {
             set_selection(e, e.sel_end, e.sel_end);
-        else
-            set_selection(e, e.sel_end + 1, e.sel_end + 1);
+        } else {
+            int to = e.sel_end + 1;
+            if (edit_inside_pair(e.text, to)) to++;
+            set_selection(e, to, to);
+        }
         break;
     case VK_HOME:
         set_selection(e, 0, 0);

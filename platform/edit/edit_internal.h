@@ -32,6 +32,14 @@ struct edit_state {
     int first_visible = 0;
 };
 
+// Whether index i of text lies between the two halves of a surrogate pair: a character
+// outside the basic plane is one character to the caret, which never stands inside it.
+inline bool edit_inside_pair(const std::u16string &text, int i) {
+    return i > 0 && i < (int)text.size() && text[(size_t)i] >= 0xDC00 &&
+           text[(size_t)i] <= 0xDFFF && text[(size_t)i - 1] >= 0xD800 &&
+           text[(size_t)i - 1] <= 0xDBFF;
+}
+
 // The record of a window of the edit class (null once it is destroyed).
 edit_state *edit_of(HWND hwnd);
 

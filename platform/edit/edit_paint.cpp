@@ -186,7 +186,9 @@ int edit_index_at(edit_state &e, int client_x) {
     int want = client_x - box.rc.left + bounds[(size_t)first];
     int best = first;
     for (int i = first; i < (int)bounds.size(); i++)
-        if (std::abs(bounds[(size_t)i] - want) < std::abs(bounds[(size_t)best] - want)) best = i;
+        if (!edit_inside_pair(e.text, i) &&
+            std::abs(bounds[(size_t)i] - want) < std::abs(bounds[(size_t)best] - want))
+            best = i;
     return best;
 }
 

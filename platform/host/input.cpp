@@ -52,8 +52,18 @@ void input_softkey(int which) {
     queue_input_action([which]() { shell_softkey(which); });
 }
 
-void input_paste(const std::string &utf8) {
-    queue_input_action([text = to_utf16(utf8)]() {
+std::string_view paste_prefix(std::string_view utf8) {
+    if (utf8.size() <= paste_limit_bytes) return utf8;
+    size_t n = paste_limit_bytes;
+    // utf8[n] is the first byte left out: while it continues a sequence, that sequence
+    // started before the cut and goes too.
+    while (n > 0 && ((unsigned char)utf8[n] & 0xC0) == 0x80)
+        --n;
+    return utf8.substr(0, n);
+}
+
+void input_paste(std::string_view utf8) {
+    queue_input_action([text = to_utf16(std::string(paste_prefix(utf8)))]() {
         set_clipboard_text(text);
         if (HWND focus = GetFocus()) SendMessageW(focus, WM_PASTE, 0, 0);
     });

@@ -192,4 +192,19 @@ TEST_F(EditTest, TapBetweenCharactersPicksTheNearerBoundary) {
     }
 }
 
+// A tap anywhere across a character outside the basic plane puts the caret before or after
+// it, never between its two code units.
+TEST_F(EditTest, TapNeverSplitsASurrogatePair) {
+    CreateEdit(0);
+    SetWindowTextW(m_hwndEdit, u"8😀8");
+    for (int x = 0; x < 60; x++) {
+        POINT pt = {x, kMiddleY};
+        ClientToScreen(m_hwndEdit, &pt);
+        plat::input_stylus_down(pt.x, pt.y);
+        plat::input_stylus_up(pt.x, pt.y);
+        Idle();
+        EXPECT_NE(Selection(), (DWORD)MAKELONG(2, 2)) << "x " << x;
+    }
+}
+
 } // namespace
