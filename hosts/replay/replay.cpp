@@ -227,6 +227,12 @@ class runner {
         for (const std::string &line : plat::script::dump_lines())
             out_ << line << '\n';
     }
+    void run_trace(const command &cmd) {
+        if (cmd.args[0] == "on")
+            plat::script::trace_messages([this](const std::string &line) { out_ << line << '\n'; });
+        else
+            plat::script::trace_messages(nullptr);
+    }
     void run_model(const command &) {
         for (const plat::access_node &n : plat::access_snapshot())
             out_ << plat::access_line(n) << '\n';
@@ -271,9 +277,9 @@ class runner {
 #undef REPLAY_COMMAND
 #undef REPLAY_KEY
         };
-        // A turn before the device runs is the orientation it starts in; every other command
-        // acts on the running device.
-        if (cmd.id != cmd_rotate) ensure_started();
+        // A turn before the device runs is the orientation it starts in, and a trace follows
+        // the program from its first message; every other command acts on the running device.
+        if (cmd.id != cmd_rotate && cmd.id != cmd_trace) ensure_started();
         (this->*handlers[cmd.id])(cmd);
     }
 

@@ -195,6 +195,12 @@ bool check_arg(arg::kind kind, const std::string &text, command &cmd, std::strin
             return false;
         }
         return true;
+    case arg::toggle:
+        if (text != "on" && text != "off") {
+            error = "\"" + text + "\" is neither on nor off";
+            return false;
+        }
+        return true;
     case arg::host_file:
         return check_host_file(text, error);
     case arg::shot_file:

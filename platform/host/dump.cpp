@@ -4,6 +4,7 @@
 // last painted (between its BeginPaint and EndPaint, on any DC) is kept with its rectangle,
 // colour, font height and text.
 #include "host/dump.h"
+#include "plat/dump_lines.h"
 
 #include "device/device.h"
 #include "edit/edit.h"
@@ -27,13 +28,9 @@ bool recording = false;
 std::string window_line(HWND hwnd) {
     RECT r = {};
     GetWindowRect(hwnd, &r);
-    char buf[96];
-    std::snprintf(buf, sizeof buf, " %d %d %d %d %s", (int)r.left, (int)r.top, (int)r.right,
-                  (int)r.bottom, IsWindowVisible(hwnd) ? "visible" : "hidden");
-    std::string line = "window " + quoted(to_utf8(window_class_name(hwnd))) + " " +
-                       quoted(to_utf8(window_title(hwnd))) + buf;
-    if (GetFocus() == hwnd) line += " focus";
-    return line;
+    return lines::window(to_utf8(window_class_name(hwnd)), to_utf8(window_title(hwnd)),
+                         (int)r.left, (int)r.top, (int)r.right, (int)r.bottom,
+                         IsWindowVisible(hwnd) != FALSE, GetFocus() == hwnd);
 }
 
 void list_windows(HWND hwnd, std::vector<std::string> &out) {
@@ -59,12 +56,21 @@ void dump_start() {
     });
 }
 
+void trace_messages(std::function<void(const std::string &)> fn) {
+    if (!fn) {
+        set_message_hook(nullptr);
+        return;
+    }
+    set_message_hook([fn](HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
+        if (owner_of(hwnd) != window_owner::program) return;
+        fn(lines::message(to_utf8(window_class_name(hwnd)), msg, (unsigned long long)wParam,
+                          (unsigned long long)lParam));
+    });
+}
+
 std::vector<std::string> dump_lines() {
     std::vector<std::string> out;
-    char buf[160];
-    std::snprintf(buf, sizeof buf, "screen %d %d %d", screen_width(), screen_height(),
-                  screen_rotation());
-    out.push_back(buf);
+    out.push_back(lines::screen(screen_width(), screen_height(), screen_rotation()));
     for (HWND top : top_level_windows())
         list_windows(top, out);
 
@@ -75,16 +81,13 @@ std::vector<std::string> dump_lines() {
         int got = (int)SendMessageW(focus, WM_GETTEXT, text.size(), (LPARAM)text.data());
         text.resize(got > 0 && (size_t)got < text.size() ? (size_t)got : 0);
         LRESULT sel = SendMessageW(focus, EM_GETSEL, 0, 0);
-        std::snprintf(buf, sizeof buf, " %u %u", (unsigned)LOWORD(sel), (unsigned)HIWORD(sel));
-        out.push_back("edit " + quoted(to_utf8(text)) + buf);
+        out.push_back(lines::edit(to_utf8(text), LOWORD(sel), HIWORD(sel)));
     }
 
-    for (const text_record &t : last_paint) {
-        std::snprintf(buf, sizeof buf, "text %d %d %d %d #%02x%02x%02x %d ", (int)t.rc.left,
-                      (int)t.rc.top, (int)t.rc.right, (int)t.rc.bottom, GetRValue(t.color),
-                      GetGValue(t.color), GetBValue(t.color), (int)t.height);
-        out.push_back(buf + quoted(to_utf8(t.text)));
-    }
+    for (const text_record &t : last_paint)
+        out.push_back(lines::text((int)t.rc.left, (int)t.rc.top, (int)t.rc.right,
+                                  (int)t.rc.bottom, GetRValue(t.color), GetGValue(t.color),
+                                  GetBValue(t.color), (long)t.height, to_utf8(t.text)));
     return out;
 }
 

@@ -2,6 +2,7 @@
 // the host face of the device; hosts reach it through plat::script::dump_lines.
 #pragma once
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -12,5 +13,8 @@ void dump_start();
 
 // The lines of a dump, in the form plat::script::dump_lines describes.
 std::vector<std::string> dump_lines();
+
+// The message trace plat::script::trace_messages describes.
+void trace_messages(std::function<void(const std::string &)> fn);
 
 } // namespace plat

@@ -22,6 +22,10 @@ std::vector<std::string> dump_lines() {
     return plat::dump_lines();
 }
 
+void trace_messages(std::function<void(const std::string &)> fn) {
+    plat::trace_messages(std::move(fn));
+}
+
 void registry_set_dword(const std::string &key, const std::string &name, uint32_t value) {
     plat::registry_set_dword(plat::to_utf16(key), plat::to_utf16(name), value);
 }

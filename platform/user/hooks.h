@@ -81,6 +81,10 @@ void request_loop_stop();
 // Called at every BeginPaint (begin true) and EndPaint (begin false) of any window.
 void set_paint_hook(std::function<void(HWND hwnd, bool begin)> fn);
 
+// Called before every call of a window's procedure through its slot (every message sent or
+// dispatched to it); none when null, the default.
+void set_message_hook(std::function<void(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam)> fn);
+
 // Screen-wide repaint: every window is invalidated whole and uncovered screen is cleared.
 void invalidate_everything();
 

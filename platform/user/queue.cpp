@@ -22,6 +22,14 @@ namespace plat {
 int dispatch_depth = 0;
 
 namespace {
+std::function<void(HWND, UINT, WPARAM, LPARAM)> message_hook;
+}
+
+void set_message_hook(std::function<void(HWND, UINT, WPARAM, LPARAM)> fn) {
+    message_hook = std::move(fn);
+}
+
+namespace {
 std::deque<MSG> posted;
 std::deque<MSG> sent_from_outside;
 bool quit_posted = false;
@@ -167,6 +175,7 @@ LRESULT SendMessageW(HWND hWnd, UINT Msg, WPARAM wParam, LPARAM lParam) {
     plat::window *w = plat::find_window(hWnd);
     if (!w || !w->proc) return 0;
     WNDPROC proc = w->proc;
+    if (plat::message_hook) plat::message_hook(hWnd, Msg, wParam, lParam);
     ++plat::dispatch_depth;
     LRESULT r = proc(hWnd, Msg, wParam, lParam);
     --plat::dispatch_depth;

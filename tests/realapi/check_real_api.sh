@@ -16,7 +16,8 @@ if ! command -v "$cxx" >/dev/null 2>&1; then
 fi
 here=$(cd "$(dirname "$0")" && pwd)
 flags=(-std=c++17 -fsyntax-only -Werror -Wall -Wextra -Wno-unused-parameter
-  -DUNICODE -D_UNICODE -I"$here/include" -I"$root/program" -idirafter "$root/platform/include")
+  -DUNICODE -D_UNICODE -I"$here/include" -I"$root/program" -idirafter "$root/ports/win32/include"
+  -idirafter "$root/platform/include")
 mkdir -p "$work"
 
 failed=0

@@ -8,7 +8,7 @@ tavorin_packages=(
   zlib1g-dev fonts-dejavu-core fonttools
   libgtest-dev libgmock-dev libbenchmark-dev
   xvfb xdotool x11-apps python3 units
-  g++-mingw-w64-i686
+  g++-mingw-w64-i686 g++-mingw-w64-x86-64 wine wine64
   help2man desktop-file-utils appstream lintian dpkg-dev
   libxtst-dev libxdamage-dev strace
   libatk1.0-dev libatk-bridge2.0-dev at-spi2-core dbus-daemon dbus-bin dbus-x11 python3-pyatspi

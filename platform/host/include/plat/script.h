@@ -5,6 +5,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -27,6 +28,11 @@ uint64_t next_timer_due_ms();
 // "edit ..." for a focus edit control, then the "text ..." lines of the program's main
 // window's last paint.
 std::vector<std::string> dump_lines();
+
+// Hands each message the program's windows receive through their procedures (sent or
+// dispatched, in the order they arrive) to fn as one line: "message CLASS 0xMSG 0xWPARAM
+// 0xLPARAM", the class quoted. A null fn stops it; nothing is traced until asked.
+void trace_messages(std::function<void(const std::string &line)> fn);
 
 // Sets a DWORD value of the registry, creating its key; removes a value.
 void registry_set_dword(const std::string &key, const std::string &name, uint32_t value);
