@@ -20,7 +20,8 @@ struct text_run {
     pixman_box32_t layout; // the rectangle the text was laid out in, for a stable identity
     int height;            // the font's cell height in pixels
     COLORREF color;
-    COLORREF background; // CLR_INVALID where the text was drawn transparently
+    COLORREF background;  // CLR_INVALID where the text was drawn transparently
+    bool picture = false; // a labelled picture, its label as the text
 };
 
 void start_keeping_text_runs();

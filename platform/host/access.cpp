@@ -111,6 +111,15 @@ void sort_for_reading(std::vector<access_node> &nodes) {
     }
 }
 
+// Whether a picture's label is also written as a text on the picture's line, which then
+// says it already.
+bool said_beside(const text_run &picture, const std::vector<text_run> &runs) {
+    int mid = picture.box.y1 + (picture.box.y2 - picture.box.y1) / 2;
+    for (const text_run &r : runs)
+        if (!r.picture && r.text == picture.text && mid >= r.box.y1 && mid < r.box.y2) return true;
+    return false;
+}
+
 void invalidate_all(HWND hwnd) {
     InvalidateRect(hwnd, nullptr, TRUE);
     for (HWND child : child_windows(hwnd))
@@ -157,11 +166,12 @@ std::vector<access_node> access_snapshot() {
             bool inside_window = false;
             for (size_t i = 0; i < windows && !inside_window; ++i)
                 inside_window = middle_inside(n.rect, nodes[i].rect);
-            if (inside_window) continue;
+            if (inside_window || (r.picture && said_beside(r, *runs))) continue;
             n.id = rect_id(n.role, r.layout);
             n.font_height = r.height;
-            n.color = (uint32_t)GetRValue(r.color) << 16 | (uint32_t)GetGValue(r.color) << 8 |
-                      GetBValue(r.color);
+            if (r.color != CLR_INVALID)
+                n.color = (uint32_t)GetRValue(r.color) << 16 | (uint32_t)GetGValue(r.color) << 8 |
+                          GetBValue(r.color);
             if (r.background != CLR_INVALID)
                 n.background = (uint32_t)GetRValue(r.background) << 16 |
                                (uint32_t)GetGValue(r.background) << 8 | GetBValue(r.background);

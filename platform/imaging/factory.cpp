@@ -49,7 +49,9 @@ class imaging_factory final : public com_object<IImagingFactory> {
             return hr_file_not_found;
         std::vector<uint8_t> data;
         if (!read_png_file(path, &data)) return E_FAIL;
-        return make_image(std::move(data), image);
+        HRESULT hr = make_image(std::move(data), image);
+        if (hr == S_OK) set_image_label(*image, device_picture_label(filename));
+        return hr;
     }
 
     HRESULT CreateImageFromBuffer(const void *buffer, UINT size, BufferDisposalFlag,

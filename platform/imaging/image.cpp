@@ -14,6 +14,7 @@
 
 #include "device/device.h"
 #include "gdi/surface.h"
+#include "gdi/text_runs.h"
 
 #include <cstdlib>
 #include <vector>
@@ -169,8 +170,10 @@ class png_image final : public com_object<IImage> {
     HRESULT Draw(HDC hdc, const RECT *dstRect, const RECT *srcRect) override;
 
     size_t cached_copies() const { return cache_.size(); }
+    void set_label(std::u16string label) { label_ = std::move(label); }
 
   private:
+    std::u16string label_;
     int width() const { return width_; }
     int height() const { return height_; }
 
@@ -330,6 +333,16 @@ HRESULT png_image::Draw(HDC hdc, const RECT *dstRect, const RECT *srcRect) {
                               b.y2 - b.y1);
                 }
                 if (own_source) pixman_image_unref(source);
+                if (!label_.empty() && keeping_text_runs()) {
+                    text_run r;
+                    r.text = label_;
+                    r.box = *pixman_region32_extents(&area);
+                    r.layout = {(int32_t)tx, (int32_t)ty, (int32_t)(tx + dw), (int32_t)(ty + dh)};
+                    r.height = 0;
+                    r.color = r.background = CLR_INVALID;
+                    r.picture = true;
+                    gdi::runs_drawn(surface.image, &area, std::move(r));
+                }
                 if (surface.image == screen()) {
                     const pixman_box32_t *e = pixman_region32_extents(&area);
                     screen_damage(RECT{e->x1, e->y1, e->x2, e->y2});
@@ -352,6 +365,21 @@ IImage *new_png_image(const decoded_png &png) {
 
 IImage *new_deferred_png_image(const png_header &header, std::vector<uint8_t> data) {
     return new png_image(header, std::move(data));
+}
+
+void set_image_label(IImage *image, std::u16string label) {
+    if (png_image *p = dynamic_cast<png_image *>(image)) p->set_label(std::move(label));
+}
+
+std::u16string device_picture_label(const WCHAR *device_path) {
+    std::u16string path;
+    for (const WCHAR *c = device_path; c && *c; ++c)
+        path += *c >= u'A' && *c <= u'Z' ? (char16_t)(*c + 32) : *c;
+#define PICTURE_LABEL(name, label)                                                                 \
+    if (path == u"\\windows\\" #name ".png") return label;
+#include "imaging/picture_labels.inc"
+#undef PICTURE_LABEL
+    return std::u16string();
 }
 
 size_t imaging_cached_copies(IImage *image) {

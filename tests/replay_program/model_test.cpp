@@ -119,6 +119,22 @@ TEST(Model, TurnsWithTheScreen)
     EXPECT_TRUE(Contains(Names(models[0], "clock"), "\"09:41\"")) << r.Text();
 }
 
+// The category button shows its icon and name upright but only the icon turned: the name is
+// read once upright, and turned the icon is read by what it shows.
+TEST(Model, APictureAloneIsReadByWhatItShows)
+{
+    ReplayRun r =
+        RunReplay("start\nactivate Length\nactivate Weight\nmodel\nrotate 90\nmodel\n");
+    ASSERT_EQ(r.status, 0) << r.Text();
+    std::vector<std::vector<std::string>> models = Models(r);
+    ASSERT_EQ(models.size(), 2u) << r.Text();
+    std::vector<std::string> upright = Names(models[0], "text");
+    EXPECT_EQ(std::count(upright.begin(), upright.end(), "\"Weight\""), 1) << r.Text();
+    std::vector<std::string> turned = Names(models[1], "text");
+    ASSERT_FALSE(turned.empty()) << r.Text();
+    EXPECT_EQ(turned[0], "\"Weight\"") << r.Text();
+}
+
 TEST(Model, ActivatingANodeTapsIt)
 {
     ReplayRun r =
