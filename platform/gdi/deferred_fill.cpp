@@ -2,14 +2,13 @@
 // and then draws over most of it, and only part of the buffer is ever copied out; writing
 // every fill at once would write pixels twice or for nothing. So a rectangle filled into a
 // bitmap's store may stay owed instead of written: the store keeps bands of rows that
-// still owe the fill's colour, each over one run of pixels. A later fill or an opaque copy
-// takes back what it covers; anything about to read or blend pixels has the owed pixels
-// under them written first. Where taking a piece out of the middle of a band's run would
-// leave two, the shorter side is written too, so every band keeps one run; a step splits
-// at most the two bands at its top and bottom edges, and costs a few comparisons for each
-// band. A fill of another colour while some is owed is written at once. Whatever looks at
-// the pixels sees exactly what writing every fill at once would have left. Internal to the
-// GDI piece.
+// still owe the fill's colour, each over a few runs of pixels. A later fill or an opaque
+// copy takes back what it covers; anything about to read or blend pixels has the owed
+// pixels under them written first, and only those. A step splits at most the two bands at
+// its top and bottom edges and costs a few comparisons for each band; where a band would
+// need more runs than it keeps, its shortest is written. A fill of another colour while
+// some is owed is written at once. Whatever looks at the pixels sees exactly what writing
+// every fill at once would have left. Internal to the GDI piece.
 #include "gdi/pixels.h"
 #include "gdi/text_runs.h"
 
@@ -46,44 +45,61 @@ void write_boxes(pixel_store &s) {
 
 // Takes [x1, x2) out of what the band owes. With write, that part is written first (pixels
 // about to be read or blended with); without, it is dropped (pixels about to be
-// overwritten). A part out of the middle leaves the longer side owed and writes the other
-// (with the part itself, in one box, when that is written too).
+// overwritten). A run cut in two keeps both sides while the band has room for them.
 void take_out(owed_band &b, int x1, int x2, bool write) {
-    x1 = std::max(x1, b.x1);
-    x2 = std::min(x2, b.x2);
-    if (x2 <= x1) return;
-    if (x1 == b.x1 || x2 == b.x2) {
-        if (write) write_box(x1, b.y1, x2, b.y2);
-        if (x1 == b.x1)
-            b.x1 = x2;
-        else
-            b.x2 = x1;
-    } else if (x1 - b.x1 < b.x2 - x2) {
-        write_box(b.x1, b.y1, write ? x2 : x1, b.y2);
-        b.x1 = x2;
-    } else {
-        write_box(write ? x1 : x2, b.y1, b.x2, b.y2);
-        b.x2 = x1;
+    // The runs are apart and the part is one piece, so at most one run is cut in two.
+    owed_run kept[owed_band::kMaxRuns + 1];
+    int n = 0;
+    for (int i = 0; i < b.runs; ++i) {
+        const owed_run &r = b.run[i];
+        int c1 = std::max(x1, r.x1), c2 = std::min(x2, r.x2);
+        if (c2 <= c1) {
+            kept[n++] = r;
+            continue;
+        }
+        if (write) write_box(c1, b.y1, c2, b.y2);
+        if (r.x1 < c1) kept[n++] = owed_run{r.x1, c1};
+        if (c2 < r.x2) kept[n++] = owed_run{c2, r.x2};
     }
+    if (n > owed_band::kMaxRuns) {
+        // One run too many: the shortest is written.
+        int shortest = 0;
+        for (int i = 1; i < n; ++i)
+            if (kept[i].x2 - kept[i].x1 < kept[shortest].x2 - kept[shortest].x1) shortest = i;
+        write_box(kept[shortest].x1, b.y1, kept[shortest].x2, b.y2);
+        for (int i = shortest; i + 1 < n; ++i)
+            kept[i] = kept[i + 1];
+        --n;
+    }
+    b.runs = n;
+    std::copy(kept, kept + n, b.run);
+}
+
+bool overlaps_runs(const owed_band &b, const pixman_box32_t &box) {
+    for (int i = 0; i < b.runs; ++i)
+        if (b.run[i].x1 < box.x2 && box.x1 < b.run[i].x2) return true;
+    return false;
 }
 
 void write_owed(pixel_store &s) {
     for (const owed_band &b : s.pending.bands)
-        write_box(b.x1, b.y1, b.x2, b.y2);
+        for (int i = 0; i < b.runs; ++i)
+            write_box(b.run[i].x1, b.y1, b.run[i].x2, b.y2);
     write_boxes(s);
     s.pending.bands.clear();
 }
 
 void take_out_box(pixel_store &s, const pixman_box32_t &box, bool write) {
     std::vector<owed_band> &bands = s.pending.bands;
-    for (size_t i = 0; i < bands.size(); ++i) {
-        owed_band &b = bands[i];
-        if (b.y2 <= box.y1) continue;
-        if (b.y1 >= box.y2) break;
-        if (b.x2 <= box.x1 || b.x1 >= box.x2) continue;
+    size_t first = std::partition_point(bands.begin(), bands.end(),
+                                        [&](const owed_band &b) { return b.y2 <= box.y1; }) -
+                   bands.begin();
+    bool emptied = false;
+    for (size_t i = first; i < bands.size() && bands[i].y1 < box.y2; ++i) {
+        if (!overlaps_runs(bands[i], box)) continue;
         // The rows of the band outside the box keep what they owe, as bands of their own.
-        if (b.y1 < box.y1) {
-            owed_band above = b;
+        if (bands[i].y1 < box.y1) {
+            owed_band above = bands[i];
             above.y2 = box.y1;
             bands[i].y1 = box.y1;
             bands.insert(bands.begin() + (ptrdiff_t)i, above);
@@ -96,11 +112,13 @@ void take_out_box(pixel_store &s, const pixman_box32_t &box, bool write) {
             bands.insert(bands.begin() + (ptrdiff_t)i + 1, below);
         }
         take_out(bands[i], box.x1, box.x2, write);
+        emptied = emptied || bands[i].runs == 0;
     }
     write_boxes(s);
-    bands.erase(
-        std::remove_if(bands.begin(), bands.end(), [](const owed_band &b) { return b.x2 <= b.x1; }),
-        bands.end());
+    if (emptied)
+        bands.erase(std::remove_if(bands.begin() + (ptrdiff_t)first, bands.end(),
+                                   [](const owed_band &b) { return b.runs == 0; }),
+                    bands.end());
     if (bands.size() > kMaxBands) write_owed(s);
 }
 
@@ -125,7 +143,7 @@ void fill_area(const target &t, const pixman_region32_t *area, COLORREF color) {
         clear_under(s, area);
         if (!owes(s) && pixman_region32_n_rects(a) == 1) {
             const pixman_box32_t &b = *pixman_region32_extents(a);
-            s.pending.bands.push_back(owed_band{b.y1, b.y2, b.x1, b.x2});
+            s.pending.bands.push_back(owed_band{b.y1, b.y2, 1, {owed_run{b.x1, b.x2}}});
             s.pending.color = color;
             return;
         }

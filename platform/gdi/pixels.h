@@ -13,9 +13,16 @@
 namespace plat::gdi {
 
 // Solid fills of one colour made into a store but not yet written (see fill_area): bands of
-// rows, top to bottom and apart, each owing one run of pixels in every row it spans.
+// rows, top to bottom and apart, each owing a few runs of pixels (left to right, apart) in
+// every row it spans.
+struct owed_run {
+    int x1, x2; // never empty
+};
 struct owed_band {
-    int y1, y2, x1, x2; // image coordinates, inside the image, never empty
+    static constexpr int kMaxRuns = 4;
+    int y1, y2; // image coordinates, inside the image
+    int runs;   // at least one
+    owed_run run[kMaxRuns];
 };
 struct owed_fill {
     std::vector<owed_band> bands;
