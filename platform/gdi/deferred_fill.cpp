@@ -39,6 +39,7 @@ void write_box(int x1, int y1, int x2, int y2) {
 
 void write_boxes(pixel_store &s) {
     std::vector<pixman_box32_t> &boxes = boxes_to_write();
+    if (boxes.empty()) return;
     fill_boxes(s.image, boxes.data(), (int)boxes.size(), s.pending.color);
     boxes.clear();
 }
@@ -98,18 +99,14 @@ void take_out_box(pixel_store &s, const pixman_box32_t &box, bool write) {
     for (size_t i = first; i < bands.size() && bands[i].y1 < box.y2; ++i) {
         if (!overlaps_runs(bands[i], box)) continue;
         // The rows of the band outside the box keep what they owe, as bands of their own.
-        if (bands[i].y1 < box.y1) {
-            owed_band above = bands[i];
-            above.y2 = box.y1;
-            bands[i].y1 = box.y1;
-            bands.insert(bands.begin() + (ptrdiff_t)i, above);
-            ++i;
-        }
-        if (bands[i].y2 > box.y2) {
-            owed_band below = bands[i];
-            below.y1 = box.y2;
-            bands[i].y2 = box.y2;
-            bands.insert(bands.begin() + (ptrdiff_t)i + 1, below);
+        bool above = bands[i].y1<box.y1, below = bands[i].y2> box.y2;
+        if (above || below) {
+            owed_band whole = bands[i];
+            bands.insert(bands.begin() + (ptrdiff_t)i, (size_t)above + below, whole);
+            if (above) bands[i++].y2 = box.y1;
+            bands[i].y1 = std::max(whole.y1, box.y1);
+            bands[i].y2 = std::min(whole.y2, box.y2);
+            if (below) bands[i + 1].y1 = box.y2;
         }
         take_out(bands[i], box.x1, box.x2, write);
         emptied = emptied || bands[i].runs == 0;
