@@ -12,6 +12,7 @@ const zlib = require('zlib');
 const root = path.resolve(__dirname, '..');
 const { serve } = require(path.join(root, 'tools/web/serve.js'));
 const { chromium } = require(path.join(root, 'tests/web/browser/node_modules/playwright-core'));
+const { keyTimes: keysToFrames } = require('./page_keys.js');
 
 const site = path.resolve(process.argv[2] || path.join(root, 'build-web/hosts/web/site'));
 const chromiumPath = process.env.TAVORIN_CHROMIUM ||
@@ -22,7 +23,8 @@ const kb = (n) => (n / 1024).toFixed(0) + ' KB';
 
 function sizes() {
   let raw = 0, gz = 0;
-  for (const f of ['tavorin.wasm', 'tavorin.js', 'tavorin.data', 'host.js', 'index.html', 'page.css']) {
+  for (const f of ['tavorin.wasm', 'tavorin.js', 'tavorin.data', 'host.js', 'access_layer.js',
+    'index.html', 'page.css']) {
     const b = fs.readFileSync(path.join(site, f));
     const g = zlib.gzipSync(b, { level: 9 }).length;
     raw += b.length;
@@ -74,25 +76,7 @@ async function main() {
   await page.waitForTimeout(500);
 
   // Key to frame: a key event dispatched in the page to the next rectangle drawn.
-  const keyTimes = await page.evaluate(async (n) => {
-    const put = CanvasRenderingContext2D.prototype.putImageData;
-    let resolveFrame = null;
-    CanvasRenderingContext2D.prototype.putImageData = function (...a) {
-      const r = put.apply(this, a);
-      if (resolveFrame) { const f = resolveFrame; resolveFrame = null; f(performance.now()); }
-      return r;
-    };
-    const out = [];
-    for (let i = 0; i < n; i++) {
-      const key = i % 2 ? 'Backspace' : '5';
-      const frame = new Promise((r) => { resolveFrame = r; });
-      const t0 = performance.now();
-      window.dispatchEvent(new KeyboardEvent('keydown', { key, bubbles: true }));
-      out.push((await frame) - t0);
-      await new Promise((r) => setTimeout(r, 5));
-    }
-    return out;
-  }, 200);
+  const keyTimes = (await keysToFrames(page, 200)).canvas;
   console.log(`key to frame: median ${median(keyTimes).toFixed(2)} ms over ${keyTimes.length} keys`);
 
   // Idle CPU: the renderer's task time over a few seconds with nothing to do.

@@ -3,6 +3,9 @@
 // program's GetMessageW waits in host::wait, which suspends the WebAssembly stack
 // (Asyncify) until the page has input or the deadline passes, so the page's own event loop
 // runs meanwhile. All behaviour stays in the device: events go through its input calls.
+#include "access_export.h"
+
+#include <plat/access.h>
 #include <plat/host.h>
 #include <plat/script.h>
 
@@ -40,6 +43,10 @@ EM_JS(void, web_vibrate, (int strength, int ms), { Tavorin.vibrate(strength, ms)
 EM_JS(void, web_debug_line, (const char *utf8), { Tavorin.debugLine(UTF8ToString(utf8)); });
 EM_JS(int, web_start_rotation, (), { return Tavorin.startRotation(); });
 EM_JS(void, web_ended, (int code), { Tavorin.ended(code); });
+// The off-screen model: whether the page builds its layer over the canvas, and each new
+// snapshot as JSON (see access_export.h).
+EM_JS(int, web_wants_access, (), { return Tavorin.wantsAccess() ? 1 : 0; });
+EM_JS(void, web_access, (const char *json), { Tavorin.access(UTF8ToString(json)); });
 
 namespace {
 
@@ -54,6 +61,7 @@ enum event_kind {
     ev_turn = 6,     // degrees, added to the present orientation
     ev_softkey = 7,  // 0 left, 1 right
     ev_paste = 8,    // text from web_paste_text
+    ev_activate = 9, // a node of the off-screen model, by id
 };
 
 class web_host : public plat::host {
@@ -98,12 +106,22 @@ class web_host : public plat::host {
             }
             web_present(rgba.data(), r.x, r.y, r.w, r.h, sw, sh);
         }
+        send_access();
     }
 
     void vibrate(int strength, int duration_ms) override { web_vibrate(strength, duration_ms); }
     void debug_line(const std::string &utf8) override { web_debug_line(utf8.c_str()); }
 
   private:
+    // Hands the page the model when it may have changed since the last snapshot sent.
+    void send_access() {
+        if (!plat::access_enabled()) return;
+        const uint64_t serial = plat::access_serial();
+        if (serial == access_sent) return;
+        access_sent = serial;
+        web_access(web_access_json(plat::access_snapshot()).c_str());
+    }
+
     // Feeds every queued event to the device; false when there was none.
     bool feed_events() {
         bool any = false;
@@ -118,6 +136,7 @@ class web_host : public plat::host {
             case ev_rotate: plat::input_rotate(e[0]); break;
             case ev_turn: plat::input_rotate(((plat::screen_rotation() + e[0]) % 360 + 360) % 360); break;
             case ev_softkey: plat::input_softkey(e[0]); break;
+            case ev_activate: plat::access_activate((uint32_t)e[0]); break;
             case ev_paste:
                 if (char *text = web_paste_text()) {
                     plat::input_paste(text);
@@ -131,6 +150,7 @@ class web_host : public plat::host {
     }
 
     std::vector<uint8_t> rgba;
+    uint64_t access_sent = 0;
     const bool manual = web_manual_clock() != 0;
 };
 
@@ -143,6 +163,7 @@ int main() {
     options.default_vibration_settings = true;
     options.files_dir = "/device";
     plat::device_start(host, options);
+    if (web_wants_access()) plat::access_enable();
     // The whole screen once, so the page shows the device before the program's first paint.
     plat::screen_rect all{0, 0, plat::screen_width(), plat::screen_height()};
     host.present(&all, 1);

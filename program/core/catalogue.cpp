@@ -7,7 +7,7 @@
 
 UnitEntry g_aUnit[CATEGORY_COUNT][UNIT_SLOTS];
 WCHAR g_aszCategoryName[CATEGORY_COUNT][TEXT_LENGTH];
-const int g_anUnitCount[CATEGORY_COUNT] = {8, 7, 6, 9, 3};
+constexpr int g_anUnitCount[CATEGORY_COUNT] = {8, 7, 6, 9, 3};
 
 // The IMEICountry value that selects the regional factors of "ton" and "gallon".
 #define REGIONAL_COUNTRY 31
@@ -32,7 +32,7 @@ struct CatalogueRow
 // The catalogue in loading order. The string ids do not follow the category order: the
 // volume names come before the area names in the string table.
 // clang-format off
-static const CatalogueRow s_aCatalogue[] = {
+static constexpr CatalogueRow s_aCatalogue[] = {
     {CAT_LENGTH, 0, 305, 1000000.0, FACTOR_FIXED},
     {CAT_LENGTH, 1, 306, 100000.0, FACTOR_FIXED},
     {CAT_LENGTH, 2, 307, 1000.0, FACTOR_FIXED},
@@ -68,6 +68,24 @@ static const CatalogueRow s_aCatalogue[] = {
     {CAT_TEMPERATURE, 2, 337, 1.0, FACTOR_FIXED},
 };
 // clang-format on
+
+// The rows of one category in the catalogue, for holding the unit counts to it.
+static constexpr int CatalogueRows(int nCategory)
+{
+    int n = 0;
+    for (const CatalogueRow &row : s_aCatalogue)
+    {
+        n += row.nCategory == nCategory ? 1 : 0;
+    }
+    return n;
+}
+
+static_assert(CatalogueRows(CAT_LENGTH) == g_anUnitCount[CAT_LENGTH] &&
+                  CatalogueRows(CAT_WEIGHT) == g_anUnitCount[CAT_WEIGHT] &&
+                  CatalogueRows(CAT_AREA) == g_anUnitCount[CAT_AREA] &&
+                  CatalogueRows(CAT_VOLUME) == g_anUnitCount[CAT_VOLUME] &&
+                  CatalogueRows(CAT_TEMPERATURE) == g_anUnitCount[CAT_TEMPERATURE],
+              "each category's unit count is the number of its rows in the catalogue");
 
 void LoadUnitCatalogue()
 {

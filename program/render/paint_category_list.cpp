@@ -16,18 +16,10 @@ static int FirstCategoryRow()
     return g_state.nCategoryScroll / g_layout.nListRowHeight;
 }
 
+// The background of visible row r is its hit rectangle, kept in the row table.
 static RECT CategoryRowRect(int r)
 {
-    RECT rc;
-    if (g_state.nRotation == 0)
-    {
-        SetRect(&rc, 3, 44 + 42 * r, 238, 86 + 42 * r);
-    }
-    else
-    {
-        SetRect(&rc, 8, 40 + 35 * r, 192, 75 + 35 * r);
-    }
-    return rc;
+    return g_arcCategoryRow[r][g_state.nOrient];
 }
 
 static RECT CategoryNameRect(int r)
@@ -61,6 +53,8 @@ void PaintCategoryList(HDC hdc)
     int nBackground = (g_state.nRotation == 0) ? IMG_LIST : IMG_LIST_HOR;
     for (int r = 0; r < g_layout.nListRows; r++)
     {
+        // The same rectangles as the row table's (g_arcCategoryRow), placed from the
+        // layout's metrics; a test holds the two together.
         RECT rc;
         SetRect(&rc, g_layout.nCatListLeft, g_layout.nCatListTop + r * g_layout.nRowPitch,
                 g_layout.nCatListLeft + g_layout.nCatListWidth,

@@ -16,18 +16,10 @@ static int FirstUnitRow()
     return g_state.nUnitScroll / g_layout.nListRowHeight;
 }
 
+// The background of visible row b is its hit rectangle, kept in the row table.
 static RECT UnitRowRect(int b)
 {
-    RECT rc;
-    if (g_state.nRotation == 0)
-    {
-        SetRect(&rc, 84, 94 + 42 * b, 239, 136 + 42 * b);
-    }
-    else
-    {
-        SetRect(&rc, 212, 40 + 35 * b, 396, 75 + 35 * b);
-    }
-    return rc;
+    return g_arcUnitRow[b][g_state.nOrient];
 }
 
 static RECT UnitTextRect(int b)

@@ -116,10 +116,7 @@ void EditTest::Idle() {
 }
 
 void EditTest::Advance(int ms) {
-    for (int i = 0; i < ms; i++) {
-        g_host.clock_ms++;
-        Idle();
-    }
+    g_host.advance(ms);
 }
 
 std::string EditTest::Text() {

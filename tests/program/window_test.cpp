@@ -222,6 +222,16 @@ TEST_P(Rotation, WindowsSitWhereTheOrientationPutsThem)
     EXPECT_EQ(g_state.nRotation, o == test::portrait ? 0 : 90);
     EXPECT_EQ(g_layout.nResultTop, test::result_top(o));
     EXPECT_EQ(g_layout.nListRows, test::visible_rows(o));
+    // The category list's backgrounds, placed from the layout's metrics, are the rows' hit
+    // rectangles of the fixed table.
+    for (int r = 0; r < g_layout.nListRows; r++)
+    {
+        RECT rc = {g_layout.nCatListLeft, g_layout.nCatListTop + r * g_layout.nRowPitch,
+                   g_layout.nCatListLeft + g_layout.nCatListWidth,
+                   g_layout.nCatListTop + (r + 1) * g_layout.nRowPitch};
+        const RECT &row = g_arcCategoryRow[r][g_state.nOrient];
+        EXPECT_TRUE(EqualRect(&rc, &row)) << "category row " << r;
+    }
     session.Do(
         [&]
         {

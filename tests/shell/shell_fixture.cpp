@@ -75,10 +75,7 @@ void ShellTest::Idle() {
 }
 
 void ShellTest::Advance(int ms) {
-    for (int i = 0; i < ms; i++) {
-        g_host.clock_ms++;
-        Idle();
-    }
+    g_host.advance(ms);
 }
 
 void ShellTest::Tap(int x, int y) {

@@ -36,6 +36,15 @@ class host : public plat::host {
     int raised() const;
     // Forgets everything recorded so far.
     void clear();
+    // Moves the hand clock on ms milliseconds, one at a time, running the device to idle
+    // at each, as tavorin-replay's wait does. Inline, so that only the tests that step a
+    // whole device link the device's loop.
+    void advance(int ms) {
+        for (int i = 0; i < ms; i++) {
+            clock_ms++;
+            plat::device_run_until_idle();
+        }
+    }
 
     uint64_t clock_ms = 0;
     bool real_time = false;

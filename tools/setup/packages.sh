@@ -31,8 +31,8 @@ tavorin_install_packages() {
       "${missing[@]}" >/dev/null
 }
 
-# Installs the npm packages of the browser test (pinned in its package-lock.json) when they
-# are missing; quiet when present. A machine without npm skips that test.
+# Installs the npm packages of the browser tests (pinned in their package-lock.json) when they
+# are missing; quiet when present. A machine without npm skips those tests.
 tavorin_install_node_packages() {
   local dir=tests/web/browser
   # npm comes with some builds of nodejs; Debian's own is a package of its own.
@@ -42,7 +42,12 @@ tavorin_install_node_packages() {
     DEBIAN_FRONTEND=noninteractive "${sudo[@]}" apt-get install -y -qq --no-install-recommends npm \
       >/dev/null 2>&1 || return 0
   fi
-  [ -d "$dir/node_modules/playwright-core" ] && return 0
-  (cd "$dir" && npm ci --no-audit --no-fund --silent >/dev/null) ||
+  [ -d "$dir/node_modules/playwright-core" ] ||
+    (cd "$dir" && npm ci --no-audit --no-fund --silent >/dev/null) ||
     echo "npm ci failed in $dir: the browser test will be skipped"
+  # axe-core for the test of the page's accessibility layer.
+  dir=tests/web/access
+  [ -d "$dir/node_modules/axe-core" ] ||
+    (cd "$dir" && npm ci --no-audit --no-fund --silent >/dev/null) ||
+    echo "npm ci failed in $dir: the accessibility test will be skipped"
 }

@@ -2,7 +2,9 @@
 // over a ruler. The small sizes are laid out on a grid of their own rather
 // than scaled down from the large one, so their strokes stay whole pixels
 // wide at the resource's 21 x 21. Each layout is drawn at its base size and
-// scaled to the sizes near it; the large one is also written as SVG.
+// scaled to the sizes near it; the large one is also written as SVG. The
+// maskable icon fills its whole square with the tile's face and keeps the
+// motif inside the circle that every launcher's mask leaves whole.
 #include <cmath>
 #include <cstdio>
 #include <string>
@@ -30,8 +32,9 @@ constexpr int kLargeBase = 43;
 
 Layout layout(int size) {
     const bool small = size < 32;
-    Layout L = small ? Layout{4, 7, 3, 18, 2, 4, 3.5f, 4, 11, 17, 17, 1, 3, 3, 2, 1, kSmallBase}
-                     : Layout{9, 15.5f, 7, 36, 3, 7, 6, 8, 23, 35, 34, 2, 5, 6, 3.5f, 1, kLargeBase};
+    Layout L = small
+                   ? Layout{4, 7, 3, 18, 2, 4, 3.5f, 4, 11, 17, 17, 1, 3, 3, 2, 1, kSmallBase}
+                   : Layout{9, 15.5f, 7, 36, 3, 7, 6, 8, 23, 35, 34, 2, 5, 6, 3.5f, 1, kLargeBase};
     const float k = static_cast<float>(size) / (small ? kSmallBase : kLargeBase);
     for (float *f : {&L.radius, &L.arrow_y, &L.arrow_x0, &L.arrow_x1, &L.shaft, &L.head_len,
                      &L.head_half, &L.ruler_x0, &L.ruler_y0, &L.ruler_x1, &L.ruler_y1, &L.tick_w,
@@ -47,6 +50,8 @@ const Rgba kGloss = rgb(255, 255, 255, 0.10f);
 const float kGlossBottom = 0.45f; // the gloss covers the tile above this fraction of its height
 const Rgba kShadow = rgb(0, 12, 48, 0.5f);
 const Rgba kMotif = rgb(255, 255, 255);
+// The maskable icon's motif is drawn as on a tile this fraction of the square wide.
+const float kMaskableTile = 0.8f;
 
 struct Tick {
     float x, depth;
@@ -63,19 +68,9 @@ std::vector<Tick> ticks(const Layout &L) {
     return out;
 }
 
-} // namespace
-
-Canvas draw_app_icon(int size, bool on_black) {
-    const Layout L = layout(size);
-    const float s = static_cast<float>(size);
+// The double arrow over the ruler, with its top left corner of the tile at (ox, oy).
+Shape motif_of(const Layout &L, float ox, float oy) {
     const float u = L.unit;
-    Canvas c(size, size, on_black ? rgb(0, 0, 0) : Rgba{0, 0, 0, 0});
-
-    Shape tile = [=](float x, float y) { return sd_box(x, y, 0, 0, s, s, L.radius); };
-    c.fill(tile, vgradient(0, s, kRimTop, kRimBottom));
-    c.fill(grow(tile, -u), vgradient(u, s - u, kFaceTop, kFaceBottom));
-    c.fill(intersect(grow(tile, -u), [=](float, float y) { return y - s * kGlossBottom; }), kGloss);
-
     // Double arrow: a shaft between two arrowheads.
     std::vector<Point> left{{L.arrow_x0, L.arrow_y},
                             {L.arrow_x0 + L.head_len, L.arrow_y - L.head_half},
@@ -93,13 +88,48 @@ Canvas draw_app_icon(int size, bool on_black) {
     Shape ruler = [=](float x, float y) {
         float d = sd_box(x, y, L.ruler_x0, L.ruler_y0, L.ruler_x1, L.ruler_y1, u);
         for (const Tick &t : notches)
-            d = std::fmax(d, -sd_box(x, y, t.x, L.ruler_y0 - u, t.x + L.tick_w, L.ruler_y0 + t.depth));
+            d = std::fmax(d,
+                          -sd_box(x, y, t.x, L.ruler_y0 - u, t.x + L.tick_w, L.ruler_y0 + t.depth));
         return d;
     };
-    // A slight shadow under the motif lifts it off the tile.
     Shape motif = unite(arrow, ruler);
+    return [=](float x, float y) { return motif(x - ox, y - oy); };
+}
+
+// A slight shadow under the motif lifts it off the tile.
+void draw_motif(Canvas &c, const Shape &motif, float u) {
     c.fill([=](float x, float y) { return motif(x, y - u); }, kShadow);
     c.fill(motif, kMotif);
+}
+
+} // namespace
+
+Canvas draw_app_icon(int size, bool on_black) {
+    const Layout L = layout(size);
+    const float s = static_cast<float>(size);
+    const float u = L.unit;
+    Canvas c(size, size, on_black ? rgb(0, 0, 0) : Rgba{0, 0, 0, 0});
+
+    Shape tile = [=](float x, float y) { return sd_box(x, y, 0, 0, s, s, L.radius); };
+    c.fill(tile, vgradient(0, s, kRimTop, kRimBottom));
+    c.fill(grow(tile, -u), vgradient(u, s - u, kFaceTop, kFaceBottom));
+    c.fill(intersect(grow(tile, -u), [=](float, float y) { return y - s * kGlossBottom; }), kGloss);
+
+    draw_motif(c, motif_of(L, 0, 0), u);
+    return c;
+}
+
+Canvas draw_maskable_icon(int size) {
+    const float s = static_cast<float>(size);
+    Canvas c(size, size, rgb(0, 0, 0));
+    c.fill_all(vgradient(0, s, kFaceTop, kFaceBottom));
+    c.fill([=](float, float y) { return y - s * kGlossBottom; }, kGloss);
+    // The motif of a tile kMaskableTile of the square wide, centred: its farthest corner
+    // then lies well inside the safe circle of radius 0.4 of the square.
+    const int tile = (int)std::lround(s * kMaskableTile);
+    const Layout L = layout(tile);
+    const float o = (s - tile) / 2;
+    draw_motif(c, motif_of(L, o, o), L.unit);
     return c;
 }
 

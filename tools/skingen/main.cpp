@@ -5,6 +5,8 @@
 //   skingen --sheet OUT.png             write a preview sheet for review
 //   skingen --app-icons DIR SIZE...     write the application icon for the desktop:
 //                                       DIR/app_icon_SIZE.png for each size, DIR/app_icon.svg
+//   skingen --maskable-icons DIR SIZE...  the icon filled to its edges for a web app's
+//                                       launcher: DIR/app_icon_maskable_SIZE.png
 //
 // Each mode first checks that the drawing table has one drawing for every picture of the
 // lists, each icon image at the size its row gives, and refuses to run otherwise.
@@ -33,7 +35,8 @@ void usage() {
     std::fprintf(stderr, "usage: skingen DEVICE_DIR APP_DIR\n"
                          "       skingen --check DEVICE_DIR APP_DIR\n"
                          "       skingen --sheet OUT.png\n"
-                         "       skingen --app-icons DIR SIZE...\n");
+                         "       skingen --app-icons DIR SIZE...\n"
+                         "       skingen --maskable-icons DIR SIZE...\n");
 }
 
 std::string path_of(const Asset &a, const std::string &device, const std::string &app) {
@@ -131,8 +134,9 @@ int sheet(const std::string &out) {
     return 0;
 }
 
-// The application icon on transparency at each size (1 to 1024 pixels), and as SVG.
-int app_icons(const std::string &dir, const std::vector<std::string> &sizes) {
+// Writes DIR/NAME_SIZE.png for each size (1 to 1024 pixels), drawn by draw(size).
+int icon_files(const std::string &dir, const std::string &name,
+               const std::vector<std::string> &sizes, skin::Canvas (*draw)(int size)) {
     std::error_code ec;
     fs::create_directories(dir, ec);
     if (ec) {
@@ -147,12 +151,20 @@ int app_icons(const std::string &dir, const std::vector<std::string> &sizes) {
             return 2;
         }
         std::string error;
-        const std::string path = (fs::path(dir) / ("app_icon_" + text + ".png")).string();
-        if (!skin::write_png(path, skin::draw_app_icon((int)size, false), true, error)) {
+        const std::string path = (fs::path(dir) / (name + "_" + text + ".png")).string();
+        if (!skin::write_png(path, draw((int)size), true, error)) {
             std::fprintf(stderr, "skingen: %s\n", error.c_str());
             return 1;
         }
     }
+    return 0;
+}
+
+// The application icon on transparency at each size, and as SVG.
+int app_icons(const std::string &dir, const std::vector<std::string> &sizes) {
+    if (int rc = icon_files(dir, "app_icon", sizes,
+                            [](int size) { return skin::draw_app_icon(size, false); }))
+        return rc;
     const std::string svg_path = (fs::path(dir) / "app_icon.svg").string();
     std::ofstream svg(svg_path, std::ios::binary);
     svg << skin::app_icon_svg();
@@ -172,6 +184,10 @@ int main(int argc, char **argv) {
     if (args.size() == 2 && args[0] == "--sheet") return sheet(args[1]);
     if (args.size() >= 3 && args[0] == "--app-icons")
         return app_icons(args[1], std::vector<std::string>(args.begin() + 2, args.end()));
+    if (args.size() >= 3 && args[0] == "--maskable-icons")
+        return icon_files(args[1], "app_icon_maskable",
+                          std::vector<std::string>(args.begin() + 2, args.end()),
+                          skin::draw_maskable_icon);
     if (args.size() == 2 && args[0].rfind("--", 0) != 0) return generate(args[0], args[1]);
     usage();
     return 2;

@@ -52,6 +52,9 @@ Canvas draw_entry_frame(int width, int height, const Backdrop &backdrop);
 // The application icon at any size: on black for the program's resources, or on
 // transparency for the desktop's icon themes.
 Canvas draw_app_icon(int size, bool on_black = true);
+// The same motif on a square filled to its edges, for launchers that cut their own shape
+// out of it: the motif stays inside the circle of 0.4 of the size about the centre.
+Canvas draw_maskable_icon(int size);
 // The same icon as an SVG document, from the layout of its large sizes.
 std::string app_icon_svg();
 

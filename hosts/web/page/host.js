@@ -23,9 +23,10 @@ const Tavorin = (() => {
   let started = performance.now();
 
   // Event kinds shared with web_host.cpp.
-  const EV = { down: 1, move: 2, up: 3, key: 4, rotate: 5, turn: 6, softkey: 7, paste: 8 };
+  const EV = { down: 1, move: 2, up: 3, key: 4, rotate: 5, turn: 6, softkey: 7, paste: 8,
+              activate: 9 };
   const VK = { back: 0x08, space: 0x20, end: 0x23, home: 0x24, left: 0x25, right: 0x27,
-               minus: 0xbd, period: 0xbe };
+               del: 0x2e, minus: 0xbd, period: 0xbe };
 
   function push(kind, a = 0, b = 0, c = 0, d = 0) {
     queue.push([kind, a, b, c, d]);
@@ -102,23 +103,36 @@ const Tavorin = (() => {
   window.addEventListener('resize', fit);
 
   // --- the stylus: pointer events, captured so a drag that leaves the canvas goes on ---
+  // One finger at a time is the stylus; the layer over the canvas (access_layer.js) hands
+  // its presses here too. keepDefault(e) leaves the browser's own handling of a press
+  // (focusing a text input, starting a text selection) in place.
   let down = false;
+  let downId = 0;
   function point(e) {
     const r = canvas.getBoundingClientRect();
     return [Math.floor((e.clientX - r.left) * canvas.width / r.width),
             Math.floor((e.clientY - r.top) * canvas.height / r.height)];
   }
-  canvas.addEventListener('pointerdown', (e) => {
-    if (down || (e.pointerType === 'mouse' && e.button !== 0)) return;
-    down = true;
-    canvas.setPointerCapture(e.pointerId);
-    push(EV.down, ...point(e));
-    e.preventDefault();
+  function attachStylus(el, keepDefault) {
+    el.addEventListener('pointerdown', (e) => {
+      if (down || (e.pointerType === 'mouse' && e.button !== 0)) return;
+      down = true;
+      downId = e.pointerId;
+      push(EV.down, ...point(e));
+      if (keepDefault && keepDefault(e)) return;
+      el.setPointerCapture(e.pointerId);
+      e.preventDefault();
+    });
+  }
+  attachStylus(canvas);
+  window.addEventListener('pointermove', (e) => {
+    if (down && e.pointerId === downId) push(EV.move, ...point(e));
   });
-  canvas.addEventListener('pointermove', (e) => { if (down) push(EV.move, ...point(e)); });
-  const lift = (e) => { if (down) { down = false; push(EV.up, ...point(e)); } };
-  canvas.addEventListener('pointerup', lift);
-  canvas.addEventListener('pointercancel', lift);
+  const lift = (e) => {
+    if (down && e.pointerId === downId) { down = false; push(EV.up, ...point(e)); }
+  };
+  window.addEventListener('pointerup', lift);
+  window.addEventListener('pointercancel', lift);
 
   // --- keys, as the desktop window takes them ---
   const editKeys = { Backspace: [VK.back, 8], ArrowLeft: [VK.left, 0], ArrowRight: [VK.right, 0],
@@ -179,6 +193,18 @@ const Tavorin = (() => {
     }
   };
   api.manual = manual;
+
+  // --- the device's off-screen model, for the layer over the canvas (access_layer.js) ---
+  // The device keeps the model only when a layer asks for it before the device starts.
+  let accessSink = null;
+  api.onAccess = (sink) => { accessSink = sink; };
+  api.wantsAccess = () => accessSink !== null;
+  api.access = (json) => { if (accessSink) accessSink(json); };
+  api.activate = (id) => push(EV.activate, id);
+  api.key = (vk, ch) => push(EV.key, vk, ch, 0, 0);
+  api.VK = VK;
+  api.vkForChar = vkForChar;
+  api.attachStylus = attachStylus;
   return api;
 })();
 

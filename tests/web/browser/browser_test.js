@@ -13,20 +13,10 @@ const fs = require('fs');
 const path = require('path');
 const { execFileSync } = require('child_process');
 const { serve } = require('../../../tools/web/serve.js');
+const { findChromium } = require('../find_chromium.js');
 
 const [site, replay, work] = process.argv.slice(2).map((p) => path.resolve(p));
 const SKIP = 77;
-
-function findChromium() {
-  if (process.env.TAVORIN_CHROMIUM) return process.env.TAVORIN_CHROMIUM;
-  for (const dir of (process.env.PATH || '').split(':')) {
-    for (const name of ['chromium', 'chromium-browser']) {
-      const p = path.join(dir, name);
-      if (fs.existsSync(p)) return p;
-    }
-  }
-  return null;
-}
 
 let playwright;
 try {
