@@ -99,7 +99,7 @@ void take_out_box(pixel_store &s, const pixman_box32_t &box, bool write) {
     for (size_t i = first; i < bands.size() && bands[i].y1 < box.y2; ++i) {
         if (!overlaps_runs(bands[i], box)) continue;
         // The rows of the band outside the box keep what they owe, as bands of their own.
-        bool above = bands[i].y1<box.y1, below = bands[i].y2> box.y2;
+        bool above = (bands[i].y1 < box.y1), below = (bands[i].y2 > box.y2);
         if (above || below) {
             owed_band whole = bands[i];
             bands.insert(bands.begin() + (ptrdiff_t)i, (size_t)above + below, whole);
