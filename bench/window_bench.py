@@ -20,6 +20,10 @@ second    wall time of a second tavorin start (found the first, exit 0) while 20
           connections keep the first one's socket busy, and with 20 stale and 20 silent
           sockets in the directory; median of RUNS.
 
+keys and idle are also measured with a screen reader's AT-SPI beside the window (a private
+session bus, at-spi2-core's launcher, the switch on): once with nobody reading, once with a
+reader (pyatspi) listening to every object event, as a screen reader does.
+
 Usage: window_bench.py --build BUILD_DIR [--tavorin EXE] [--only NAME,...]
 (IDLE_S in the environment shortens the idle measurement.)"""
 
@@ -39,6 +43,7 @@ import time
 HERE = os.path.dirname(os.path.abspath(__file__))
 sys.path.insert(0, os.path.join(HERE, "..", "tests", "sdl_e2e"))
 import e2e  # noqa: E402  (Xvfb start-up and the window helpers of the window tests)
+import screen_reader  # noqa: E402  (the private session bus and AT-SPI of the reader's test)
 
 MOVE_MS = 20
 MOVES = 300
@@ -265,6 +270,30 @@ def measure_second(args, env, work):
 
 
 # Measured for tavorin and, when it is installed, for qalculate-gtk beside it.
+# A screen reader's listening, as far as the window sees it: every object event.
+LISTENER = """
+import pyatspi
+pyatspi.Registry.registerEventListener(lambda event: None, "object:", "focus:")
+print("listening", flush=True)
+pyatspi.Registry.start()
+"""
+
+
+def with_screen_reader(args, env, work, measure, listening):
+    """measure(env) with AT-SPI's switch on; with a reader listening to events if asked."""
+    desktop = screen_reader.Desktop(env, work)
+    try:
+        desktop.connect()
+        desktop.set_switch("ScreenReaderEnabled", True)
+        if listening:
+            reader = subprocess.Popen(["/usr/bin/python3", "-c", LISTENER], env=desktop.env,
+                                      stdout=subprocess.PIPE)
+            reader.stdout.readline()
+        return measure(desktop.env)
+    finally:
+        desktop.stop()
+
+
 SIDE_BY_SIDE = [
     ("keys", measure_keys, "key to pixels", "{:.2f} ms median"),
     ("idle", measure_idle, f"idle over {IDLE_S} s, caret blinking", "{:.2f} wakeups/s"),
@@ -315,6 +344,12 @@ def main():
                 continue
             line = f"{label}: " + form.format(
                 measure(args, env, work, [args.tavorin], "^Tavorin$", name))
+            if os.path.exists(screen_reader.LAUNCHER):
+                for listening, what in ((False, "AT-SPI on"), (True, "a reader listening")):
+                    line += f"; {what} " + form.format(with_screen_reader(
+                        args, env, work, lambda e: measure(args, e, work, [args.tavorin],
+                                                           "^Tavorin$", name + "_reader"),
+                        listening))
             floor_window = os.path.join(args.build, "bench", "floor-window")
             if name == "keys" and os.path.exists(floor_window):
                 line += "; floor window " + form.format(

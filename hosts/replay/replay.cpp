@@ -60,8 +60,6 @@ class runner {
     runner(script &s, std::ostream &out, std::ostream &err, const options &opts)
         : script_(s), out_(out), err_(err), host_(*this, out) {
         device_options_.files_dir = opts.files_dir;
-        if (device_options_.files_dir.empty())
-            device_options_.files_dir = plat::standard_files_dir();
         // A replay device is a device of its own: empty registry, no shared instances.
         device_options_.default_vibration_settings = false;
         device_options_.shared_instances = false;
@@ -195,7 +193,7 @@ class runner {
         press(keys[cmd.numbers[0]].vk, keys[cmd.numbers[0]].ch);
     }
     void run_paste(const command &cmd) {
-        plat::input_paste(cmd.args[0]);
+        plat::input_paste(plat::paste_prefix(cmd.args[0]));
     }
     void run_softkey(const command &cmd) {
         plat::input_softkey(cmd.args[0] == "left" ? 0 : 1);
@@ -352,7 +350,8 @@ std::string usage() {
            "Runs the converter on a headless device with a virtual clock, driven by SCRIPT\n"
            "(a regular file, or - for standard input). Commands, one a line:\n" +
            command_help() +
-           "The exit status is the program's exit code, or 2 when the script is wrong.\n";
+           "The exit status is the program's exit code, 2 when the script is wrong, or 1\n"
+           "when the device's fonts are missing.\n";
 }
 
 // Reads a file descriptor through an istream.
@@ -385,7 +384,14 @@ int run(std::istream &in, std::ostream &out, std::ostream &err, const options &o
         err << "tavorin-replay: line " << error.line << ": " << error.message << '\n';
         return 2;
     }
-    runner r(s, out, err, opts);
+    options device_files = opts;
+    if (device_files.files_dir.empty()) device_files.files_dir = plat::standard_files_dir();
+    std::string fonts = plat::device_fonts_problem(device_files.files_dir);
+    if (!fonts.empty()) {
+        err << "tavorin-replay: " << fonts << '\n';
+        return 1;
+    }
+    runner r(s, out, err, device_files);
     int status = r.run();
     out.flush();
     return status;

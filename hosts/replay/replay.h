@@ -15,7 +15,8 @@ struct options {
 };
 
 // Runs a script. Output lines go to out, messages about a wrong script to err. Returns the
-// exit status: the program's exit code, 0 when it did not end, 2 for a wrong script.
+// exit status: the program's exit code, 0 when it did not end, 2 for a wrong script, 1
+// when the device's fonts are missing or unreadable.
 int run(std::istream &script, std::ostream &out, std::ostream &err, const options &opts = {});
 
 // The command line: tavorin-replay SCRIPT (a file, or - for standard input).

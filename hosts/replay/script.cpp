@@ -1,9 +1,13 @@
 // Reading and checking replay scripts: lines of bounded length, tokens, then each command's
 // arguments against what its row of commands.inc takes (counts, numbers and their ranges,
-// names, regular host files).
+// names, regular host files, screenshot files that can be written).
 #include "script.h"
 
+#include "plat/host.h"
+
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -92,19 +96,51 @@ bool check_count(const std::string &arg, int64_t max, command &cmd, std::string 
     return true;
 }
 
-// A host file must be a regular file: opened without blocking and looked at before anything
-// reads it, so that a FIFO or a device cannot stall the script.
+// A host file must be a regular file that can be read (plat::check_regular_file).
 bool check_host_file(const std::string &path, std::string &error) {
-    int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
-    if (fd < 0) {
+    switch (plat::check_regular_file(path)) {
+    case plat::file_check::regular:
+        return true;
+    case plat::file_check::unreadable:
         error = "cannot read the file \"" + path + "\"";
         return false;
-    }
-    struct stat st;
-    bool regular = ::fstat(fd, &st) == 0 && S_ISREG(st.st_mode);
-    ::close(fd);
-    if (!regular) {
+    case plat::file_check::not_regular:
         error = "\"" + path + "\" is not a regular file";
+        return false;
+    }
+    return false;
+}
+
+// A screenshot goes into a regular file that can be written, or a new one in a folder that
+// can be written to. Looked at without opening it, so a FIFO or a device is refused when the
+// script is read instead of waited on or written to when its line comes.
+bool check_shot_file(const std::string &path, std::string &error) {
+    struct stat st;
+    if (::stat(path.c_str(), &st) == 0) {
+        if (!S_ISREG(st.st_mode)) {
+            error = "\"" + path + "\" is not a regular file";
+            return false;
+        }
+        if (::access(path.c_str(), W_OK) != 0) {
+            error = "cannot write \"" + path + "\": " + std::strerror(errno);
+            return false;
+        }
+        return true;
+    }
+    if (errno != ENOENT) {
+        error = "cannot write \"" + path + "\": " + std::strerror(errno);
+        return false;
+    }
+    size_t slash = path.rfind('/');
+    std::string folder = slash == std::string::npos ? "."
+                         : slash == 0               ? "/"
+                                                    : path.substr(0, slash);
+    if (::stat(folder.c_str(), &st) != 0 || !S_ISDIR(st.st_mode)) {
+        error = "cannot write \"" + path + "\": \"" + folder + "\" is not a folder";
+        return false;
+    }
+    if (::access(folder.c_str(), W_OK | X_OK) != 0) {
+        error = "cannot write \"" + path + "\": " + std::strerror(errno);
         return false;
     }
     return true;
@@ -161,6 +197,8 @@ bool check_arg(arg::kind kind, const std::string &text, command &cmd, std::strin
         return true;
     case arg::host_file:
         return check_host_file(text, error);
+    case arg::shot_file:
+        return check_shot_file(text, error);
     }
     return true;
 }

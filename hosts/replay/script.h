@@ -19,7 +19,7 @@ constexpr int64_t kMaxWaitMs = 100000000;
 
 // The kinds of arguments a command takes.
 namespace arg {
-enum kind { text, coord, moves, ms, dword, rotation, key, softkey, host_file };
+enum kind { text, coord, moves, ms, dword, rotation, key, softkey, host_file, shot_file };
 }
 
 // The commands, in the order of their rows.

@@ -9,6 +9,7 @@
 // so an idle device sleeps.
 #include "sdl_host.h"
 #include "first_frame.h"
+#include "session_bus.h"
 #include "signals.h"
 #include "x11_errors.h"
 
@@ -86,6 +87,7 @@ bool sdl_host::init_video(std::string *error) {
     // parsing the locale's table of thousands of sequences was most of the window's start.
     // Plain keys still give their text through the input method.
     SDL_setenv("XCOMPOSEFILE", "/dev/null", 1);
+    keep_session_bus_unlaunched();
     std::string display = x11 && *x11 ? x11 : wayland;
     if (SDL_Init(SDL_INIT_VIDEO) != 0) {
         *error = "no display available (cannot open the display " + display + ": " +
@@ -159,6 +161,12 @@ bool sdl_host::open_window(int scale, std::string *error) {
     if (!x11_wait_.attach(window_, fds) && !waker_.start(fds))
         std::fprintf(stderr, "tavorin: cannot watch the device's descriptors (%s)\n",
                      SDL_GetError());
+    if (access_.start(window_, scale_)) {
+        if (x11_wait_.attached())
+            x11_wait_.set_guest(access_.guest());
+        else
+            waker_guest_ = access_.guest();
+    }
     return true;
 }
 
@@ -176,6 +184,9 @@ void sdl_host::set_window_icon() {
 }
 
 void sdl_host::shut_down() {
+    access_.stop();
+    x11_wait_.set_guest(nullptr);
+    waker_guest_ = nullptr;
     waker_.stop();
     x11_wait_.detach();
     if (haptic_) {
@@ -390,6 +401,8 @@ void sdl_host::wait(uint64_t deadline_ms) {
         uint64_t now = now_ms();
         end_tick_if_over(now);
         if (due_for_frame(now)) show_frame(now);
+        // Readers hear of a change after the eye sees it.
+        access_.refresh();
         if (fed || deadline_ms <= now) {
             // Input already queued is taken even when the deadline has passed, so a busy
             // device still hears the stylus; nothing blocks here. After a wait that was
@@ -416,8 +429,21 @@ void sdl_host::wait(uint64_t deadline_ms) {
             fed = true;
             continue;
         }
+        // Another loop's descriptors wake SDL's wait through the waker as well.
+        std::vector<pollfd> guest_fds;
+        if (waker_guest_) {
+            waker_guest_->before_poll(&guest_fds, &timeout);
+            waker_.watch_also(guest_fds);
+        }
         SDL_Event e;
-        if (timeout < 0 ? SDL_WaitEvent(&e) : SDL_WaitEventTimeout(&e, timeout)) {
+        bool got = timeout < 0 ? SDL_WaitEvent(&e) : SDL_WaitEventTimeout(&e, timeout);
+        if (waker_guest_) {
+            if (poll(guest_fds.data(), guest_fds.size(), 0) < 0)
+                for (pollfd &p : guest_fds)
+                    p.revents = 0;
+            waker_guest_->after_poll(guest_fds.data(), guest_fds.size());
+        }
+        if (got) {
             // The wait has just read the display: what else it found is queued already.
             handle_event(e);
             take_queued_events();

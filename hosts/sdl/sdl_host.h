@@ -3,6 +3,7 @@
 // vibration motor.
 #pragma once
 
+#include "atk_bridge.h"
 #include "frame.h"
 #include "waker.h"
 #include "x11_present.h"
@@ -94,6 +95,10 @@ class sdl_host final : public plat::host {
     x11_wait x11_wait_;
     waker waker_;
     bool rearm_waker_ = false;
+    // The screen for assistive technology, served from the X11 sleep or, elsewhere, from
+    // SDL's wait with its descriptors watched by the waker (waker_guest_).
+    atk_bridge access_;
+    poll_guest *waker_guest_ = nullptr;
 
     SDL_Window *window_ = nullptr;
     x11_present x11_; // the window's own shared image on X11, when it can be had

@@ -11,6 +11,7 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 
 namespace tavorin_sdl {
 
@@ -182,7 +183,9 @@ void sdl_host::handle_key(const SDL_KeyboardEvent &k) {
         if (SDL_HasClipboardText()) {
             char *text = SDL_GetClipboardText();
             if (text) {
-                plat::input_paste(text);
+                // Only the start of a huge clipboard is looked at (paste_prefix).
+                plat::input_paste(plat::paste_prefix(
+                    std::string_view(text, strnlen(text, plat::paste_limit_bytes + 4))));
                 SDL_free(text);
             }
         }

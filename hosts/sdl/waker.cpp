@@ -2,6 +2,7 @@
 // its own; SDL_PushEvent, which may be called from any thread, ends SDL's event wait.
 #include "waker.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdint>
 #include <poll.h>
@@ -51,12 +52,32 @@ void waker::stop() {
     control_ = -1;
 }
 
+void waker::watch_also(const std::vector<pollfd> &fds) {
+    {
+        std::lock_guard<std::mutex> lock(also_mutex_);
+        bool same =
+            fds.size() == also_.size() &&
+            std::equal(fds.begin(), fds.end(), also_.begin(), [](const pollfd &a, const pollfd &b) {
+                return a.fd == b.fd && a.events == b.events;
+            });
+        if (same) return;
+        also_ = fds;
+    }
+    rearm();
+}
+
 void waker::run() {
     std::vector<pollfd> polled;
-    for (int fd : fds_)
-        polled.push_back({fd, POLLIN, 0});
-    polled.push_back({control_, POLLIN, 0});
     for (;;) {
+        polled.clear();
+        for (int fd : fds_)
+            polled.push_back({fd, POLLIN, 0});
+        {
+            std::lock_guard<std::mutex> lock(also_mutex_);
+            for (const pollfd &p : also_)
+                polled.push_back({p.fd, p.events, 0});
+        }
+        polled.push_back({control_, POLLIN, 0});
         if (poll(polled.data(), polled.size(), -1) < 0) {
             if (errno == EINTR) continue;
             return;

@@ -7,7 +7,10 @@
 
 #include <SDL.h>
 
+#include <poll.h>
+
 #include <atomic>
+#include <mutex>
 #include <thread>
 #include <vector>
 
@@ -27,13 +30,18 @@ class waker {
     Uint32 event_type() const { return event_type_; }
     // The loop has handled a pushed event and what was ready: watch again.
     void rearm();
+    // Watches these descriptors of another loop too (poll_guest.h), in place of the ones
+    // given before; the thread hears of it only when they differ.
+    void watch_also(const std::vector<pollfd> &fds);
     void stop();
 
   private:
     void run();
 
     std::vector<int> fds_;
-    int control_ = -1; // eventfd written by rearm() and stop()
+    std::mutex also_mutex_;
+    std::vector<pollfd> also_; // watch_also's, guarded by also_mutex_
+    int control_ = -1;         // eventfd written by rearm() and stop()
     std::atomic<bool> stopping_{false};
     Uint32 event_type_ = (Uint32)-1;
     std::thread thread_;

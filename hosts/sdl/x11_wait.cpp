@@ -28,15 +28,22 @@ bool x11_wait::wait(int timeout_ms) {
     // already (during a round trip) would not make the connection readable.
     XFlush(display);
     if (XEventsQueued(display, QueuedAlready) > 0) return false;
-    pollfd polled[8];
-    nfds_t n = 0;
-    polled[n++] = {ConnectionNumber(display), POLLIN, 0};
+    polled_.clear();
+    polled_.push_back({ConnectionNumber(display), POLLIN, 0});
     for (int fd : fds_)
-        if (n < sizeof polled / sizeof polled[0]) polled[n++] = {fd, POLLIN, 0};
+        polled_.push_back({fd, POLLIN, 0});
+    size_t own = polled_.size();
+    if (guest_) guest_->before_poll(&polled_, &timeout_ms);
+    int ready = poll(polled_.data(), polled_.size(), timeout_ms);
+    int error = errno;
+    if (ready < 0)
+        for (pollfd &p : polled_)
+            p.revents = 0;
+    if (guest_) guest_->after_poll(polled_.data() + own, polled_.size() - own);
     // A signal's interruption ends the sleep as a readable descriptor does.
-    if (poll(polled, n, timeout_ms) < 0) return errno == EINTR;
-    for (nfds_t i = 1; i < n; ++i)
-        if (polled[i].revents) return true;
+    if (ready < 0) return error == EINTR;
+    for (size_t i = 1; i < own; ++i)
+        if (polled_[i].revents) return true;
     return false;
 }
 

@@ -6,7 +6,9 @@
 // keys, Home, End and taps, backspace and delete, and the clipboard (WM_PASTE or Ctrl+V,
 // WM_COPY, WM_CUT, WM_CLEAR). Every change of the text sends EN_UPDATE and EN_CHANGE to the
 // parent before the call that made it returns; focus changes send EN_SETFOCUS and
-// EN_KILLFOCUS, a refused entry at the limit EN_MAXTEXT. Not supported: multi-line
+// EN_KILLFOCUS and create and destroy the system caret (which blinks by itself: the control
+// repaints only when its text, selection or focus changes), a refused entry at the limit
+// EN_MAXTEXT. Not supported: multi-line
 // editing, ES_CENTER and ES_RIGHT, selection by dragging or with Shift, undo, passwords.
 #include "edit/edit.h"
 #include "edit/edit_internal.h"
@@ -48,11 +50,11 @@ void notify(HWND hwnd, WORD code) {
     SendMessageW(parent, WM_COMMAND, MAKEWPARAM(GetDlgCtrlID(hwnd), code), (LPARAM)hwnd);
 }
 
-// The caret shows at once after anything that moves it, and the blinking starts over.
+// The caret follows anything that moves it; the system shows it at once there and starts
+// its blinking over.
 void restart_caret(edit_state &e) {
     if (!e.focused) return;
-    e.caret_shown = true;
-    SetTimer(e.hwnd, edit_caret_timer, edit_caret_blink_ms, nullptr);
+    edit_place_caret(e);
 }
 
 void set_selection(edit_state &e, int start, int end) {
@@ -141,11 +143,9 @@ void type_char(edit_state &e, char16_t ch) {
 void backspace(edit_state &e) {
     if (!delete_selection(e)) {
         if (e.sel_start == 0) return;
-        int from = e.sel_start - 1;
         // A character outside the basic plane goes as a whole.
-        if (from > 0 && e.text[(size_t)from] >= 0xDC00 && e.text[(size_t)from] <= 0xDFFF &&
-            e.text[(size_t)from - 1] >= 0xD800 && e.text[(size_t)from - 1] <= 0xDBFF)
-            from--;
+        int from = e.sel_start - 1;
+        if (edit_inside_pair(e.text, from)) from--;
         e.text.erase((size_t)from, (size_t)(e.sel_start - from));
         e.sel_start = e.sel_end = from;
     }
@@ -155,7 +155,9 @@ void backspace(edit_state &e) {
 void delete_forward(edit_state &e) {
     if (!delete_selection(e)) {
         if (e.sel_end >= (int)e.text.size()) return;
-        e.text.erase((size_t)e.sel_end, 1);
+        int to = e.sel_end + 1;
+        if (edit_inside_pair(e.text, to)) to++;
+        e.text.erase((size_t)e.sel_end, (size_t)(to - e.sel_end));
     }
     text_changed(e);
 }
@@ -196,16 +198,23 @@ LRESULT on_keydown(edit_state &e, WPARAM vk) {
     int length = (int)e.text.size();
     switch (vk) {
     case VK_LEFT:
-        if (e.sel_start != e.sel_end)
+        if (e.sel_start != e.sel_end) {
             set_selection(e, e.sel_start, e.sel_start);
-        else
-            set_selection(e, e.sel_start - 1, e.sel_start - 1);
+        } else {
+            // One character back: both halves of a surrogate pair.
+            int to = e.sel_start - 1;
+            if (edit_inside_pair(e.text, to)) to--;
+            set_selection(e, to, to);
+        }
         break;
     case VK_RIGHT:
-        if (e.sel_start != e.sel_end)
+        if (e.sel_start != e.sel_end) {
             set_selection(e, e.sel_end, e.sel_end);
-        else
-            set_selection(e, e.sel_end + 1, e.sel_end + 1);
+        } else {
+            int to = e.sel_end + 1;
+            if (edit_inside_pair(e.text, to)) to++;
+            set_selection(e, to, to);
+        }
         break;
     case VK_HOME:
         set_selection(e, 0, 0);
@@ -266,7 +275,7 @@ LRESULT CALLBACK edit_proc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
     if (!e) return DefWindowProcW(hwnd, msg, wParam, lParam);
     switch (msg) {
     case WM_DESTROY:
-        KillTimer(hwnd, edit_caret_timer);
+        if (e->focused) DestroyCaret();
         attach(hwnd, nullptr);
         live_edits().erase(hwnd);
         return 0;
@@ -285,6 +294,7 @@ LRESULT CALLBACK edit_proc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
         return (LRESULT)e->text.size();
     case WM_SETFONT:
         e->font = (HFONT)wParam;
+        if (e->focused) edit_create_caret(*e); // a line of the new font high
         if (LOWORD(lParam)) InvalidateRect(hwnd, nullptr, FALSE);
         return 0;
     case WM_GETFONT:
@@ -322,22 +332,15 @@ LRESULT CALLBACK edit_proc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
         return 0;
     case WM_SETFOCUS:
         e->focused = true;
-        restart_caret(*e);
+        edit_create_caret(*e);
         InvalidateRect(hwnd, nullptr, FALSE);
         notify(hwnd, EN_SETFOCUS);
         return 0;
     case WM_KILLFOCUS:
         e->focused = false;
-        e->caret_shown = false;
-        KillTimer(hwnd, edit_caret_timer);
+        DestroyCaret();
         InvalidateRect(hwnd, nullptr, FALSE);
         notify(hwnd, EN_KILLFOCUS);
-        return 0;
-    case WM_TIMER:
-        if (wParam == edit_caret_timer) {
-            e->caret_shown = e->focused && !e->caret_shown;
-            InvalidateRect(hwnd, nullptr, FALSE);
-        }
         return 0;
     case WM_LBUTTONDOWN: {
         int x = (int)(SHORT)LOWORD(lParam);

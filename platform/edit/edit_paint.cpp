@@ -1,9 +1,10 @@
 // Painting of the edit control: the colours asked of the parent with WM_CTLCOLOREDIT (its
-// brush fills the background; the text colour it sets on the DC draws the text, the caret
-// and the border), the text left-aligned and vertically centred inside a 1-pixel border
-// and a little padding, scrolled by whole characters so the caret stays visible, the
-// selection highlighted while focused, and the blinking caret as a 1-pixel vertical line.
-// Also the tap hit test, which measures the same way.
+// brush fills the background; the text colour it sets on the DC draws the text), the border
+// of WS_BORDER in the window-frame colour (black), the single line left-aligned at the top
+// inside the border and a 1-pixel gap, scrolled by whole characters so the caret stays
+// visible, and the selection highlighted a line high while focused. The caret is the
+// system's, one pixel wide and a line high, placed here in front of the character at the
+// selection's end. Also the tap hit test, which measures the same way.
 #include "edit/edit_internal.h"
 
 #include <algorithm>
@@ -15,6 +16,8 @@ namespace {
 
 const COLORREF selection_fill = RGB(0, 90, 200);
 const COLORREF selection_text = RGB(255, 255, 255);
+// The system's window-frame colour, in which WS_BORDER's line is drawn.
+const COLORREF window_frame_color = RGB(0, 0, 0);
 
 struct text_box {
     RECT rc;   // where text may be drawn, in client coordinates
@@ -28,8 +31,8 @@ text_box text_box_of(HWND hwnd) {
     b.rc = client;
     b.rc.left += edit_border + edit_padding;
     b.rc.right -= edit_border + edit_padding;
-    b.rc.top += edit_border;
-    b.rc.bottom -= edit_border;
+    b.rc.top += edit_border + edit_padding;
+    b.rc.bottom -= edit_border + edit_padding;
     b.width = std::max<int>(1, b.rc.right - b.rc.left);
     return b;
 }
@@ -53,8 +56,32 @@ void draw_piece(HDC dc, const std::u16string &text, int from, int to, int x, con
     if (to <= from || x >= box.rc.right) return;
     RECT rc = {x, box.rc.top, box.rc.right, box.rc.bottom};
     DrawTextW(dc, text.c_str() + from, to - from, &rc,
-              DT_LEFT | DT_VCENTER | DT_SINGLELINE | DT_NOPREFIX);
+              DT_LEFT | DT_TOP | DT_SINGLELINE | DT_NOPREFIX);
 }
+
+// The height of a line of the selected font, kept inside the text box.
+int line_height(HDC dc, const text_box &box) {
+    TEXTMETRICW tm = {};
+    int height = GetTextMetricsW(dc, &tm) && tm.tmHeight > 0 ? (int)tm.tmHeight : 16;
+    return std::max(1, std::min(height, (int)(box.rc.bottom - box.rc.top)));
+}
+
+// A DC of the control with its font selected, for measuring; released by the destructor.
+struct measuring_dc {
+    HWND hwnd;
+    HDC dc;
+    HGDIOBJ old_font = nullptr;
+    explicit measuring_dc(const edit_state &e) : hwnd(e.hwnd), dc(GetDC(e.hwnd)) {
+        if (dc && e.font) old_font = SelectObject(dc, e.font);
+    }
+    ~measuring_dc() {
+        if (!dc) return;
+        if (old_font) SelectObject(dc, old_font);
+        ReleaseDC(hwnd, dc);
+    }
+    measuring_dc(const measuring_dc &) = delete;
+    measuring_dc &operator=(const measuring_dc &) = delete;
+};
 
 } // namespace
 
@@ -115,7 +142,7 @@ void edit_paint(edit_state &e) {
     }
     FillRect(dc, &client, brush);
     COLORREF ink = GetTextColor(dc);
-    if (GetWindowLongW(hwnd, GWL_STYLE) & WS_BORDER) frame(dc, client, RGB(0, 0, 0));
+    if (GetWindowLongW(hwnd, GWL_STYLE) & WS_BORDER) frame(dc, client, window_frame_color);
 
     HGDIOBJ old_font = e.font ? SelectObject(dc, e.font) : nullptr;
     int old_mode = SetBkMode(dc, TRANSPARENT);
@@ -130,8 +157,8 @@ void edit_paint(edit_state &e) {
 
     int sel_from = std::max(first, e.sel_start), sel_to = std::max(first, e.sel_end);
     if (e.focused && sel_to > sel_from) {
-        fill(dc, x_of(sel_from), box.rc.top + 1, std::min<int>(x_of(sel_to), box.rc.right),
-             box.rc.bottom - 1, selection_fill);
+        fill(dc, x_of(sel_from), box.rc.top, std::min<int>(x_of(sel_to), box.rc.right),
+             box.rc.top + line_height(dc, box), selection_fill);
         draw_piece(dc, e.text, first, sel_from, x_of(first), box);
         SetTextColor(dc, selection_text);
         draw_piece(dc, e.text, sel_from, sel_to, x_of(sel_from), box);
@@ -141,36 +168,54 @@ void edit_paint(edit_state &e) {
         draw_piece(dc, e.text, first, n, x_of(first), box);
     }
 
-    if (e.focused && e.caret_shown) {
-        TEXTMETRICW tm = {};
-        int height = GetTextMetricsW(dc, &tm) && tm.tmHeight > 0 ? (int)tm.tmHeight : 16;
-        int box_height = box.rc.bottom - box.rc.top;
-        height = std::min(height, box_height - 2);
-        int top = box.rc.top + (box_height - height) / 2;
-        int x = std::min<int>(x_of(std::min(e.sel_end, n)), box.rc.right);
-        fill(dc, x, top, x + 1, top + height, ink);
-    }
-
     SetBkMode(dc, old_mode);
     if (old_font) SelectObject(dc, old_font);
     EndPaint(hwnd, &ps);
 }
 
 int edit_index_at(edit_state &e, int client_x) {
-    HDC dc = GetDC(e.hwnd);
-    if (!dc) return (int)e.text.size();
-    HGDIOBJ old_font = e.font ? SelectObject(dc, e.font) : nullptr;
-    std::vector<int> bounds = edit_boundaries(dc, e.text);
-    if (old_font) SelectObject(dc, old_font);
-    ReleaseDC(e.hwnd, dc);
+    std::vector<int> bounds;
+    {
+        measuring_dc m(e);
+        if (!m.dc) return (int)e.text.size();
+        bounds = edit_boundaries(m.dc, e.text);
+    }
 
     text_box box = text_box_of(e.hwnd);
     int first = std::max(0, std::min(e.first_visible, (int)e.text.size()));
     int want = client_x - box.rc.left + bounds[(size_t)first];
     int best = first;
     for (int i = first; i < (int)bounds.size(); i++)
-        if (std::abs(bounds[(size_t)i] - want) < std::abs(bounds[(size_t)best] - want)) best = i;
+        if (!edit_inside_pair(e.text, i) &&
+            std::abs(bounds[(size_t)i] - want) < std::abs(bounds[(size_t)best] - want))
+            best = i;
     return best;
+}
+
+void edit_create_caret(edit_state &e) {
+    int height;
+    {
+        measuring_dc m(e);
+        if (!m.dc) return;
+        height = line_height(m.dc, text_box_of(e.hwnd));
+    }
+    CreateCaret(e.hwnd, nullptr, 1, height);
+    edit_place_caret(e);
+    ShowCaret(e.hwnd);
+}
+
+void edit_place_caret(edit_state &e) {
+    int x;
+    text_box box = text_box_of(e.hwnd);
+    {
+        measuring_dc m(e);
+        if (!m.dc) return;
+        std::vector<int> bounds = edit_boundaries(m.dc, e.text);
+        edit_scroll_to_caret(e, bounds, box.width);
+        int caret = std::min(e.sel_end, (int)e.text.size());
+        x = box.rc.left + bounds[(size_t)caret] - bounds[(size_t)e.first_visible];
+    }
+    SetCaretPos(std::min<int>(x, box.rc.right), box.rc.top);
 }
 
 } // namespace plat

@@ -3,7 +3,7 @@
 // pasting, and the user closing the program, are device actions run when the message loop
 // reaches them. Turning the screen
 // replaces the surface, lets the shell place its windows and set the new work area, fits the
-// programs' full-width windows to it, posts WM_SETTINGCHANGE with SETTINGCHANGE_RESET to every
+// programs' full-width windows to it, sends WM_SETTINGCHANGE with SETTINGCHANGE_RESET to every
 // top-level window and repaints everything.
 #include "device/device.h"
 #include "shell/shell.h"
@@ -25,7 +25,7 @@ void turn_screen(int degrees) {
     set_screen_rotation(degrees);
     shell_layout();
     fit_full_width_windows(old_width);
-    post_to_top_level_windows(WM_SETTINGCHANGE, SETTINGCHANGE_RESET, 0);
+    send_notify_to_top_level_windows(WM_SETTINGCHANGE, SETTINGCHANGE_RESET, 0);
     invalidate_everything();
 }
 } // namespace
@@ -52,8 +52,18 @@ void input_softkey(int which) {
     queue_input_action([which]() { shell_softkey(which); });
 }
 
-void input_paste(const std::string &utf8) {
-    queue_input_action([text = to_utf16(utf8)]() {
+std::string_view paste_prefix(std::string_view utf8) {
+    if (utf8.size() <= paste_limit_bytes) return utf8;
+    size_t n = paste_limit_bytes;
+    // utf8[n] is the first byte left out: while it continues a sequence, that sequence
+    // started before the cut and goes too.
+    while (n > 0 && ((unsigned char)utf8[n] & 0xC0) == 0x80)
+        --n;
+    return utf8.substr(0, n);
+}
+
+void input_paste(std::string_view utf8) {
+    queue_input_action([text = to_utf16(std::string(paste_prefix(utf8)))]() {
         set_clipboard_text(text);
         if (HWND focus = GetFocus()) SendMessageW(focus, WM_PASTE, 0, 0);
     });

@@ -474,6 +474,16 @@ BOOL EndPaint(HWND hWnd, const PAINTSTRUCT *lpPaint);
 HDC GetDC(HWND hWnd);
 int ReleaseDC(HWND hWnd, HDC hDC);
 
+// The system caret: one for the thread, owned by one window, drawn by inverting the screen.
+BOOL CreateCaret(HWND hWnd, HBITMAP hBitmap, int nWidth, int nHeight);
+BOOL DestroyCaret(void);
+BOOL ShowCaret(HWND hWnd);
+BOOL HideCaret(HWND hWnd);
+BOOL SetCaretPos(int X, int Y);
+BOOL GetCaretPos(LPPOINT lpPoint);
+UINT GetCaretBlinkTime(void);
+BOOL SetCaretBlinkTime(UINT uMSeconds);
+
 BOOL PtInRect(const RECT *lprc, POINT pt);
 BOOL SetRect(LPRECT lprc, int xLeft, int yTop, int xRight, int yBottom);
 BOOL SetRectEmpty(LPRECT lprc);

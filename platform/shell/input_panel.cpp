@@ -4,8 +4,9 @@
 // keyboard key does (WM_KEYDOWN, WM_CHAR, WM_KEYUP), and the focus stays where it is.
 // Stands in for SHSipPreference: SIP_UP raises the panel and cancels a pending lowering,
 // SIP_DOWN lowers it once the message loop is idle unless a SIP_UP comes first,
-// SIP_FORCEDOWN lowers it at once. Each change sets the work area and posts
-// WM_SETTINGCHANGE with SPI_SETSIPINFO to every top-level window.
+// SIP_FORCEDOWN lowers it at once. Each change sets the work area and sends
+// WM_SETTINGCHANGE with SPI_SETSIPINFO to every top-level window, as the shell's process
+// does: it arrives the next time the message loop looks for a message.
 #include "shell/shell.h"
 #include "shell/shell_internal.h"
 
@@ -130,7 +131,7 @@ LRESULT CALLBACK panel_proc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
 
 void panel_changed() {
     set_work_area(shell_work_area());
-    post_to_top_level_windows(WM_SETTINGCHANGE, SPI_SETSIPINFO, 0);
+    send_notify_to_top_level_windows(WM_SETTINGCHANGE, SPI_SETSIPINFO, 0);
     // The menu bars show the panel's state on their keyboard button.
     for (HWND h : top_level_windows())
         if (window_class_name(h) == u"MenuBar") InvalidateRect(h, nullptr, FALSE);

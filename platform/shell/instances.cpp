@@ -1,18 +1,26 @@
 // Single instance across processes. Each interactive device of a user listens on a Unix
-// socket named by its process id in a directory only that user can reach
-// ($XDG_RUNTIME_DIR/tavorin, else /tmp/tavorin-<uid>; created mode 0700 and refused when it
-// is not a real directory of ours with that mode). FindWindowW, when no window of this
-// device matches, asks the other sockets (all at once, see instance_ask.h) whether one of
-// their top-level windows has the class and title, and returns a stand-in window for a
-// match; SetForegroundWindow on the stand-in asks that device to bring its window to the
-// front. Sockets nobody listens on (a program that died) are removed. Requests are
-// length-prefixed and length-checked; only processes of the same user are answered
-// (SO_PEERCRED). No thread: the listening socket and the peers being served are among the
-// device's watched descriptors, so the device's own wait wakes for them. Every queued
-// asker is accepted and a whole request is answered at once; a peer that has not sent a
-// whole request within peer_timeout is dropped (a timer runs only while such peers wait),
-// and past max_peers the longest-waiting one makes room for the newest. Nothing is written
-// outside the runtime directory.
+// socket named by its process id in a directory only that user can reach: $XDG_RUNTIME_DIR/
+// tavorin, or, when that is unset or unusable (missing, read-only, of another owner or mode,
+// full, or too long a path for a socket), $TMPDIR/tavorin-<uid> (/tmp when TMPDIR is unset).
+// A directory is created mode 0700 and refused when it is not a real directory of ours with
+// that mode; when neither can be used, one line on standard error says single instance is
+// off. FindWindowW, when no window of this device matches, asks the other sockets (all at
+// once, see instance_ask.h) whether one of their top-level windows has the class and title,
+// and returns a stand-in window for a match; SetForegroundWindow on the stand-in asks that
+// device to bring its window to the front. Sockets nobody listens on (a program that died)
+// are removed. Requests are length-prefixed and length-checked; only processes of the same
+// user are answered (SO_PEERCRED). No thread: the listening socket and the peers being
+// served are among the device's watched descriptors, so the device's own wait wakes for
+// them. Every queued asker is accepted and a whole request is answered at once; a peer that
+// has not sent a whole request within peer_timeout is dropped (a timer runs only while such
+// peers wait), and past max_peers the longest-waiting one makes room for the newest.
+//
+// Starts are taken one at a time: a device holds an flock on start.lock in its directory
+// from its start until its program has made its main window and waits for input (or ends,
+// or the process does), so a program that looks for its other copy and then makes its
+// window sees the window of a copy started at the same moment. A start waits at most
+// start_lock_wait for the lock, so a copy that hangs in its start delays others, never
+// stops them. Nothing is written outside the directory.
 #include "shell/shell.h"
 #include "shell/instance_ask.h"
 #include "shell/instance_protocol.h"
@@ -24,11 +32,14 @@
 #include <algorithm>
 #include <cerrno>
 #include <chrono>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <dirent.h>
 #include <fcntl.h>
+#include <sys/file.h>
 #include <map>
+#include <thread>
 #include <sys/socket.h>
 #include <sys/stat.h>
 #include <sys/un.h>
@@ -46,6 +57,9 @@ constexpr auto peer_timeout = std::chrono::milliseconds(200);
 constexpr size_t max_peers = 256;
 // After running out of descriptors, how long before accepting is tried again.
 constexpr auto accept_pause = std::chrono::milliseconds(100);
+// How long a start waits for the starts before it, and how often it looks.
+constexpr auto start_lock_wait = std::chrono::seconds(3);
+constexpr auto start_lock_poll = std::chrono::milliseconds(2);
 
 struct peer {
     int fd;
@@ -59,12 +73,14 @@ struct peer {
 struct instance_link {
     std::string dir, path;
     int listen_fd = -1;
+    int start_lock_fd = -1;
     std::vector<peer> peers;
     bool accept_paused = false;
     clock_type::time_point resume_at;
     std::map<std::string, HWND> stand_ins; // socket path + class + title -> stand-in
 
     ~instance_link() {
+        if (start_lock_fd >= 0) close(start_lock_fd);
         for (peer &p : peers)
             close(p.fd);
         if (listen_fd >= 0) {
@@ -94,19 +110,57 @@ bool make_private_dir(const std::string &path) {
     return is_private_dir(path);
 }
 
-std::string runtime_dir() {
+// The directories to try, in order: the runtime directory's, then the private fallback.
+std::vector<std::string> candidate_dirs() {
+    std::vector<std::string> dirs;
     const char *xdg = std::getenv("XDG_RUNTIME_DIR");
-    std::string dir;
-    if (xdg && xdg[0] == '/')
-        dir = std::string(xdg) + "/tavorin";
-    else
-        dir = "/tmp/tavorin-" + std::to_string((unsigned long)geteuid());
-    if (!make_private_dir(dir)) {
-        debug_output(
-            to_utf16("single instance: " + dir + " is not a private directory; not sharing"));
-        return std::string();
+    if (xdg && xdg[0] == '/') dirs.push_back(std::string(xdg) + "/tavorin");
+    const char *tmp = std::getenv("TMPDIR");
+    std::string tmp_dir = tmp && tmp[0] == '/' ? tmp : "/tmp";
+    while (tmp_dir.size() > 1 && tmp_dir.back() == '/')
+        tmp_dir.pop_back();
+    dirs.push_back(tmp_dir + "/tavorin-" + std::to_string((unsigned long)geteuid()));
+    return dirs;
+}
+
+// Listens on this process's socket at path; the socket, or -1 with the reason in *why.
+int listen_in(const std::string &path, std::string *why) {
+    sockaddr_un addr;
+    if (!make_address(path, &addr)) {
+        *why = "the socket path is too long";
+        return -1;
     }
-    return dir;
+    int fd = socket(AF_UNIX, SOCK_STREAM | SOCK_NONBLOCK | SOCK_CLOEXEC, 0);
+    if (fd < 0) {
+        *why = std::strerror(errno);
+        return -1;
+    }
+    // A file of that name is a leftover of an earlier process that had our id.
+    unlink(path.c_str());
+    if (bind(fd, (const sockaddr *)&addr, sizeof addr) != 0 || chmod(path.c_str(), 0600) != 0 ||
+        listen(fd, SOMAXCONN) != 0) {
+        *why = std::strerror(errno);
+        close(fd);
+        unlink(path.c_str());
+        return -1;
+    }
+    return fd;
+}
+
+// Takes the start lock in dir, waiting at most start_lock_wait; the lock's descriptor, or -1
+// when the file cannot be made (the directory is unusable) or the wait ran out (-2).
+int take_start_lock(const std::string &dir) {
+    int fd = open((dir + "/start.lock").c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0600);
+    if (fd < 0) return -1;
+    auto give_up = clock_type::now() + start_lock_wait;
+    while (flock(fd, LOCK_EX | LOCK_NB) != 0) {
+        if ((errno != EWOULDBLOCK && errno != EINTR) || clock_type::now() >= give_up) {
+            close(fd);
+            return -2;
+        }
+        std::this_thread::sleep_for(start_lock_poll);
+    }
+    return fd;
 }
 
 // A top-level window of the program running on this device (the shell's own windows and
@@ -176,11 +230,9 @@ void arm_timer() {
     auto next = the_link.accept_paused ? the_link.resume_at : clock_type::time_point::max();
     for (const peer &p : the_link.peers)
         next = std::min(next, p.deadline);
-    auto ms = std::chrono::duration_cast<std::chrono::milliseconds>(next - clock_type::now())
-                  .count() +
-              1;
-    SetTimer(taskbar, taskbar_instances_timer, (UINT)std::clamp<long long>(ms, 1, 1000),
-             nullptr);
+    auto ms =
+        std::chrono::duration_cast<std::chrono::milliseconds>(next - clock_type::now()).count() + 1;
+    SetTimer(taskbar, taskbar_instances_timer, (UINT)std::clamp<long long>(ms, 1, 1000), nullptr);
 }
 
 void drop_peer(size_t i) {
@@ -316,33 +368,42 @@ HWND find_elsewhere(const std::u16string &class_name, const std::u16string &titl
 
 void shell_share_instances() {
     if (!the_link.dir.empty()) return;
-    std::string dir = runtime_dir();
-    if (dir.empty()) return;
-    the_link.dir = dir;
+    std::string tried;
+    for (const std::string &dir : candidate_dirs()) {
+        std::string why = "not a private directory";
+        if (make_private_dir(dir)) {
+            std::string path = dir + "/" + std::to_string((long)getpid()) + ".sock";
+            int lock = take_start_lock(dir);
+            if (lock == -1) {
+                why = std::string("cannot make its lock: ") + std::strerror(errno);
+            } else {
+                int fd = listen_in(path, &why);
+                if (fd >= 0) {
+                    the_link.dir = dir;
+                    the_link.path = path;
+                    the_link.listen_fd = fd;
+                    the_link.start_lock_fd = lock; // -2: waited long enough, going on
+                    break;
+                }
+                if (lock >= 0) close(lock);
+            }
+        }
+        debug_output(to_utf16("single instance: " + dir + ": " + why));
+        tried += (tried.empty() ? "" : "; ") + dir + ": " + why;
+    }
+    if (the_link.dir.empty()) {
+        std::fprintf(stderr, "%s: single instance is off (%s)\n", program_invocation_short_name,
+                     tried.c_str());
+        return;
+    }
     set_find_window_fallback(find_elsewhere);
+    if (!watch_fd(the_link.listen_fd, accept_peers))
+        debug_output(to_utf16("single instance: cannot watch " + the_link.path));
+}
 
-    std::string path = dir + "/" + std::to_string((long)getpid()) + ".sock";
-    sockaddr_un addr;
-    if (!make_address(path, &addr)) {
-        debug_output(to_utf16("single instance: socket path too long: " + path));
-        return;
-    }
-    int fd = socket(AF_UNIX, SOCK_STREAM | SOCK_NONBLOCK | SOCK_CLOEXEC, 0);
-    if (fd < 0) return;
-    // A file of that name is a leftover of an earlier process that had our id.
-    unlink(path.c_str());
-    if (bind(fd, (const sockaddr *)&addr, sizeof addr) != 0 || chmod(path.c_str(), 0600) != 0 ||
-        listen(fd, SOMAXCONN) != 0) {
-        debug_output(
-            to_utf16("single instance: cannot listen on " + path + ": " + std::strerror(errno)));
-        close(fd);
-        unlink(path.c_str());
-        return;
-    }
-    the_link.listen_fd = fd;
-    the_link.path = path;
-    if (!watch_fd(fd, accept_peers))
-        debug_output(to_utf16("single instance: cannot watch " + path));
+void shell_start_finished() {
+    if (the_link.start_lock_fd >= 0) close(the_link.start_lock_fd);
+    the_link.start_lock_fd = -1;
 }
 
 } // namespace plat

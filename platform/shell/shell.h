@@ -30,4 +30,8 @@ bool shell_sip_up();
 // (private Unix socket). Called by device_start when the options ask for it.
 void shell_share_instances();
 
+// The program has made its main window and waits for input, or has ended: the next start
+// of the user's devices may go on (see instances.cpp). device_run_program calls it.
+void shell_start_finished();
+
 } // namespace plat

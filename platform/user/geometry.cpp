@@ -115,6 +115,7 @@ void invalidate_screen_area(const pixman_region32_t *area) {
     int count = 0;
     const pixman_box32_t *boxes = pixman_region32_rectangles(&rest, &count);
     if (count > 0) {
+        caret_lift_over(&rest);
         pixman_color_t black = {0, 0, 0, 0xffff};
         std::vector<pixman_rectangle16_t> rects;
         for (int i = 0; i < count; ++i) {
@@ -155,6 +156,7 @@ window *window_at(int x, int y) {
 }
 
 void invalidate_everything() {
+    caret_lift();
     pixman_color_t black = {0, 0, 0, 0xffff};
     pixman_rectangle16_t all = {0, 0, (uint16_t)screen_width(), (uint16_t)screen_height()};
     pixman_image_fill_rectangles(PIXMAN_OP_SRC, screen(), &black, 1, &all);
@@ -270,6 +272,8 @@ BOOL ShowWindow(HWND hWnd, int nCmdShow) {
             plat::invalidate_screen_area(&uncovered);
             pixman_region32_fini(&uncovered);
         }
+        // A hidden window cannot keep the focus: it goes to the parent.
+        plat::focus_leaves(hWnd);
     }
     return was ? TRUE : FALSE;
 }

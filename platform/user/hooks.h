@@ -88,7 +88,9 @@ void invalidate_everything();
 // the work area (used after the screen turned).
 void fit_full_width_windows(int old_screen_width);
 
-// Posts a message to every top-level window (as a broadcast from the shell arrives).
-void post_to_top_level_windows(UINT message, WPARAM wParam, LPARAM lParam);
+// Sends a message to every top-level window as a broadcast from the shell's process arrives:
+// each window's procedure is called the next time the message loop looks for a message,
+// before anything posted or queued is taken.
+void send_notify_to_top_level_windows(UINT message, WPARAM wParam, LPARAM lParam);
 
 } // namespace plat

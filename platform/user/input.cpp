@@ -5,9 +5,11 @@
 // takes them, so a capture taken while handling one event applies to the next. Without
 // capture the stylus goes to the topmost visible window under it, deepest child first; with
 // capture every stylus message goes to the capturing window, in its client coordinates even
-// outside it. WM_MOUSEMOVE comes only while the stylus is down. Keys go to the focus window,
-// hidden or not (to the active window when nothing has the focus); only SetFocus moves the
-// focus.
+// outside it. WM_MOUSEMOVE comes only while the stylus is down. Keys go to the focus window
+// (to the active window when nothing has the focus). SetFocus activates the top-level window
+// of the window it focuses first. Hiding or destroying the focus window, or a window that
+// holds it, moves the focus to that window's parent (nowhere for a top-level window), with
+// WM_KILLFOCUS and WM_SETFOCUS; showing it again does not bring the focus back.
 #include "device/device.h"
 #include "internal.h"
 
@@ -118,6 +120,19 @@ bool take_input(MSG *msg) {
     return false;
 }
 
+void focus_leaves(HWND hwnd) {
+    window *w = find_window(hwnd);
+    if (!w || !focus) return;
+    window *f = find_window(focus);
+    while (f && f != w)
+        f = f->parent;
+    if (!f) return;
+    window *heir = w->parent;
+    while (heir && heir->destroying)
+        heir = heir->parent;
+    SetFocus(heir ? heir->handle : nullptr);
+}
+
 void forget_window_input(HWND hwnd) {
     if (focus == hwnd) focus = nullptr;
     if (capture == hwnd) capture = nullptr;
@@ -130,6 +145,8 @@ HWND SetFocus(HWND hWnd) {
     HWND old = plat::focus;
     if (hWnd && !plat::find_window(hWnd)) return nullptr;
     if (hWnd == old) return old;
+    if (hWnd) plat::activate_top_level_of(hWnd);
+    if (hWnd && !plat::find_window(hWnd)) return nullptr; // the activation destroyed it
     if (old && plat::find_window(old)) SendMessageW(old, WM_KILLFOCUS, (WPARAM)hWnd, 0);
     plat::focus = hWnd && plat::find_window(hWnd) ? hWnd : nullptr;
     if (plat::focus) SendMessageW(plat::focus, WM_SETFOCUS, (WPARAM)old, 0);

@@ -67,8 +67,22 @@ window *window_at(int screen_x, int screen_y);
 // Queue and timer clean-up for a window going away (queue.cpp, timers.cpp).
 void forget_window_messages(HWND hwnd);
 void kill_window_timers(HWND hwnd);
-// Focus and capture clean-up (input.cpp).
+// Focus and capture clean-up (input.cpp). focus_leaves moves the focus out of a window that
+// holds it and is being hidden or destroyed, to its parent, with the focus messages.
+void focus_leaves(HWND hwnd);
 void forget_window_input(HWND hwnd);
+// Activates the top-level window of a program's window (windows.cpp), as SetFocus does.
+void activate_top_level_of(HWND hwnd);
+
+// The system caret (caret.cpp). Lifting takes its inverted pixels off the screen (before
+// anything draws there: every writer of screen pixels lifts it first, or lifts it where it
+// draws); placing puts it back as its blink phase at the device clock says, and runs only
+// when the message loop is idle, before the screen is presented.
+void caret_lift();
+void caret_lift_over(const pixman_region32_t *screen_area);
+void caret_place();
+uint64_t caret_next_blink(); // when the blink next turns; UINT64_MAX when it does not blink
+void forget_window_caret(HWND hwnd);
 
 // Timers (timers.cpp): the earliest due time, and taking a due tick.
 uint64_t next_timer_due(); // UINT64_MAX when no timer runs

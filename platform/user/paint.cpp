@@ -23,6 +23,7 @@ HDC make_window_dc(window *w, const pixman_region32_t *extra_clip) {
     visible_region(w, &clip);
     if (extra_clip)
         pixman_region32_intersect(&clip, &clip, const_cast<pixman_region32_t *>(extra_clip));
+    caret_lift_over(&clip);
     POINT o = client_origin(w);
     HDC dc = create_surface_dc(screen(), o.x, o.y, &clip);
     if (dc) {
@@ -145,6 +146,7 @@ BOOL UpdateWindow(HWND hWnd) {
 
 HDC GetDC(HWND hWnd) {
     if (!hWnd) {
+        plat::caret_lift();
         HDC dc = plat::create_surface_dc(plat::screen(), 0, 0, nullptr);
         if (dc) plat::open_dcs[dc] = {0, 0, plat::screen_width(), plat::screen_height()};
         return dc;

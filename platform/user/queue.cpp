@@ -1,7 +1,10 @@
 // The message queue of the window manager. Stands in for SendMessageW (the procedure is
 // called at once, re-entrantly), PostMessageW, PostQuitMessage, GetMessageW, PeekMessageW,
 // TranslateMessage (WM_CHAR from the character of a key-down), TranslateAcceleratorW (no
-// accelerator table exists, so it never translates) and DispatchMessageW. GetMessageW takes,
+// accelerator table exists, so it never translates) and DispatchMessageW. Messages the shell
+// sends to the program's windows as another process would (a SendNotifyMessage broadcast such
+// as WM_SETTINGCHANGE, which may not be posted) wait until GetMessageW or PeekMessageW next
+// looks, which calls their procedure before taking anything. GetMessageW then takes,
 // in this order: posted messages, WM_QUIT, input, WM_PAINT for a window with a non-empty
 // update region, WM_TIMER for a due timer. With nothing to take it runs the idle callbacks,
 // presents the screen damage and waits on the host until the next timer falls due, then
@@ -11,6 +14,7 @@
 #include "device/device.h"
 #include "internal.h"
 
+#include <algorithm>
 #include <deque>
 
 namespace plat {
@@ -19,6 +23,7 @@ int dispatch_depth = 0;
 
 namespace {
 std::deque<MSG> posted;
+std::deque<MSG> sent_from_outside;
 bool quit_posted = false;
 int quit_code = 0;
 bool stop_requested = false;
@@ -36,8 +41,18 @@ bool run_idle_callbacks() {
     return true;
 }
 
+// Calls the procedure of each message sent from outside the thread, in the order sent.
+void deliver_sent_messages() {
+    while (!sent_from_outside.empty()) {
+        MSG m = sent_from_outside.front();
+        sent_from_outside.pop_front();
+        SendMessageW(m.hwnd, m.message, m.wParam, m.lParam);
+    }
+}
+
 bool take_message(MSG *msg, bool remove) {
     for (;;) {
+        deliver_sent_messages();
         while (!posted.empty()) {
             MSG m = posted.front();
             if (m.hwnd && !find_window(m.hwnd)) {
@@ -106,6 +121,8 @@ char16_t char_of_key(unsigned vk, bool shift) {
 void forget_window_messages(HWND hwnd) {
     for (auto it = posted.begin(); it != posted.end();)
         it = it->hwnd == hwnd ? posted.erase(it) : it + 1;
+    for (auto it = sent_from_outside.begin(); it != sent_from_outside.end();)
+        it = it->hwnd == hwnd ? sent_from_outside.erase(it) : it + 1;
     if (have_peeked_input && peeked_input.hwnd == hwnd) have_peeked_input = false;
 }
 
@@ -117,9 +134,15 @@ void request_loop_stop() {
     stop_requested = true;
 }
 
-void post_to_top_level_windows(UINT message, WPARAM wParam, LPARAM lParam) {
-    for (HWND h : top_level_windows())
-        PostMessageW(h, message, wParam, lParam);
+void send_notify_to_top_level_windows(UINT message, WPARAM wParam, LPARAM lParam) {
+    for (HWND h : top_level_windows()) {
+        MSG m = {};
+        m.hwnd = h;
+        m.message = message;
+        m.wParam = wParam;
+        m.lParam = lParam;
+        sent_from_outside.push_back(m);
+    }
 }
 
 void run_until_idle() {
@@ -134,6 +157,7 @@ void run_until_idle() {
         }
         if (!run_idle_callbacks()) break;
     }
+    caret_place();
     present_damage();
 }
 
@@ -151,6 +175,8 @@ LRESULT SendMessageW(HWND hWnd, UINT Msg, WPARAM wParam, LPARAM lParam) {
 
 BOOL PostMessageW(HWND hWnd, UINT Msg, WPARAM wParam, LPARAM lParam) {
     if (hWnd && !plat::find_window(hWnd)) return FALSE;
+    // Its lParam may point at a string, so it may only be sent, never posted.
+    if (Msg == WM_SETTINGCHANGE) return FALSE;
     MSG m = {};
     m.hwnd = hWnd;
     m.message = Msg;
@@ -173,6 +199,7 @@ BOOL GetMessageW(LPMSG lpMsg, HWND hWnd, UINT wMsgFilterMin, UINT wMsgFilterMax)
         if (plat::dispatch_depth == 0) plat::free_destroyed_windows();
         if (plat::take_message(lpMsg, true)) return lpMsg->message == WM_QUIT ? FALSE : TRUE;
         if (plat::run_idle_callbacks()) continue;
+        plat::caret_place();
         plat::present_damage();
         if (plat::stop_requested) {
             plat::stop_requested = false;
@@ -180,7 +207,7 @@ BOOL GetMessageW(LPMSG lpMsg, HWND hWnd, UINT wMsgFilterMin, UINT wMsgFilterMax)
             lpMsg->message = WM_QUIT;
             return FALSE;
         }
-        plat::current_host().wait(plat::next_timer_due());
+        plat::current_host().wait(std::min(plat::next_timer_due(), plat::caret_next_blink()));
         plat::run_ready_fds();
     }
 }

@@ -4,9 +4,11 @@
 // GetParent, GetDlgCtrlID, FindWindowW, SetForegroundWindow and DefWindowProcW. Windows have
 // no non-client area: the client rectangle is the whole window. New windows go in front of
 // their siblings; WS_EX_TOPMOST top-level windows stay in front of all others. A program's
-// visible top-level window becomes the active (foreground) one when it is created or passed
-// to SetForegroundWindow, with WM_ACTIVATE to it and to the window it replaces; a window of
-// another program passed to SetForegroundWindow runs that program's callback instead.
+// top-level window becomes the active (foreground) one when a window of it gets the focus, or
+// when it is created visible or passed to SetForegroundWindow, with WM_ACTIVATE to it and to
+// the window it replaces; destroying the active window sends it WM_ACTIVATE with WA_INACTIVE
+// first. A window of another program passed to SetForegroundWindow runs that program's
+// callback instead. A window created visible gets WM_SHOWWINDOW after WM_SIZE and WM_MOVE.
 #include "device/device.h"
 #include "internal.h"
 
@@ -135,6 +137,13 @@ window *new_window(window_class *cls, const std::u16string &class_name) {
     return w;
 }
 } // namespace
+
+void activate_top_level_of(HWND hwnd) {
+    window *top = top_level_of(find_window(hwnd));
+    if (!top || top == foreground) return;
+    if (top->owner != window_owner::program || (top->ex_style & WS_EX_TOPMOST)) return;
+    activate(top);
+}
 
 window *find_window(HWND hwnd) {
     if (!hwnd) return nullptr;
@@ -330,6 +339,8 @@ HWND CreateWindowExW(DWORD dwExStyle, LPCWSTR lpClassName, LPCWSTR lpWindowName,
     SendMessageW(handle, WM_MOVE, 0, MAKELPARAM(w->rc.left, w->rc.top));
     if (!(w = find_window(handle))) return nullptr;
     if (dwStyle & WS_VISIBLE) {
+        SendMessageW(handle, WM_SHOWWINDOW, TRUE, 0);
+        if (!(w = find_window(handle))) return nullptr;
         w->style |= WS_VISIBLE;
         plat::invalidate_window(w, nullptr, true);
         if (!w->parent && w->owner == plat::window_owner::program && !(w->ex_style & WS_EX_TOPMOST))
@@ -357,14 +368,23 @@ BOOL DestroyWindow(HWND hWnd) {
         RECT r = plat::screen_rect_of(w);
         pixman_region32_init_rect(&uncovered, r.left, r.top, r.right - r.left, r.bottom - r.top);
     }
-    for (HWND h : handles)
+    // The active window is deactivated and the focus leaves before anything is destroyed.
+    bool was_foreground = false;
+    if (w == plat::foreground) {
+        plat::foreground = nullptr;
+        was_foreground = true;
+        SendMessageW(hWnd, WM_ACTIVATE, WA_INACTIVE, 0);
+    }
+    plat::focus_leaves(hWnd);
+    for (HWND h : handles) {
+        plat::forget_window_caret(h);
         plat::forget_window_input(h);
+    }
 
     // WM_DESTROY goes to the window first, then to its children.
     for (HWND h : handles)
         if (find_window(h)) SendMessageW(h, WM_DESTROY, 0, 0);
 
-    bool was_foreground = false;
     for (HWND h : handles) {
         window *x = find_window(h);
         if (!x) continue;

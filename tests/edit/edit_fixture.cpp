@@ -14,6 +14,7 @@ test::message_log g_commands;
 COLORREF g_crText = RGB(100, 200, 200);
 COLORREF g_crBack = RGB(50, 50, 50);
 HBRUSH g_hbrEdit = nullptr;
+int g_nCtlColor = 0;
 
 namespace {
 
@@ -33,6 +34,7 @@ LRESULT CALLBACK ParentProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
         }
         return 0;
     case WM_CTLCOLOREDIT:
+        ++g_nCtlColor;
         if (!g_hbrEdit) return 0;
         SetTextColor((HDC)wParam, g_crText);
         SetBkColor((HDC)wParam, g_crBack);

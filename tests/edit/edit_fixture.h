@@ -58,6 +58,8 @@ extern test::message_log g_commands;
 // means the parent does not answer WM_CTLCOLOREDIT.
 extern COLORREF g_crText, g_crBack;
 extern HBRUSH g_hbrEdit;
+// How many WM_CTLCOLOREDIT the parent was sent.
+extern int g_nCtlColor;
 
 std::string Utf8(const std::u16string &s);
 std::u16string Utf16(const std::string &s);

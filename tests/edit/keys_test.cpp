@@ -49,6 +49,16 @@ const KeyCase kKeyCases[] = {
     {"paste takes the first line", 0, 0, "", "12\r\n34", "^", "12", 2},
     {"ctrl held with the letter v pastes", 0, 0, "", "34", "1|", "134", 3},
     {"empty clipboard", ES_NUMBER, 0, "", "", "1^", "1", 1},
+    // A character outside the basic plane (😀, 😁) is two code units and one character to
+    // the caret.
+    {"right steps over a pair", 0, 0, "1😀2", "", "}}5", "1😀52", 4},
+    {"left steps over a pair", 0, 0, "1😀2", "", ">{{5", "15😀2", 2},
+    {"right then left around a pair", 0, 0, "😀", "", "}{5", "5😀", 1},
+    {"end and home around pairs", 0, 0, "😀😁", "", "><5>6", "5😀😁6", 6},
+    {"two pairs are two steps", 0, 0, "😀😁", "", ">{{5", "5😀😁", 1},
+    {"backspace deletes a whole pair", 0, 0, "1😀2", "", ">{\b", "12", 1},
+    {"delete removes a whole pair", 0, 0, "1😀2", "", "}~", "12", 1},
+    {"typing after a pasted pair keeps it", 0, 0, "", "😀", "^{}5", "😀5", 3},
 };
 
 class EditKeysTest : public EditTest, public ::testing::WithParamInterface<KeyCase> {};

@@ -1,8 +1,10 @@
 // How the control looks and where a tap puts the caret: the parent's brush and text
-// colour, the border, the blinking caret in the text colour, the text's scrolling.
+// colour, the border, the line at the top, the system caret blinking by inverting the
+// screen, the text's scrolling.
 #include "edit_fixture.h"
 
 #include "device/device.h"
+#include "user/hooks.h"
 
 namespace {
 
@@ -10,9 +12,12 @@ const uint32_t kBack = 0x323232;
 const uint32_t kInk = 0x64C8C8; // RGB(100, 200, 200) as 0xRRGGBB
 const uint32_t kBlack = 0x000000;
 const uint32_t kWhite = 0xFFFFFF;
+const uint32_t kInverted = 0xCDCDCD; // the background under the caret, inverted
 
-// The caret of an empty field stands right after the border and the padding.
-const int kCaretX = 4;
+// The caret of an empty field stands right after the border and the 1-pixel gap, at the top
+// of the line, which starts there too.
+const int kCaretX = 2;
+const int kLineTop = 2;
 const int kMiddleY = 17;
 
 TEST_F(EditTest, PaintsWithTheParentsColours) {
@@ -32,23 +37,85 @@ TEST_F(EditTest, WithoutAnAnswerItIsBlackOnWhite) {
     CreateEdit(ES_NUMBER);
     Idle();
     EXPECT_EQ(Pixel(70, kMiddleY), kWhite);
-    EXPECT_EQ(Pixel(kCaretX, kMiddleY), kBlack) << "caret in black";
+    EXPECT_EQ(Pixel(kCaretX, kMiddleY), kBlack) << "white inverted under the caret";
 }
 
-TEST_F(EditTest, CaretBlinksInTheTextColourWhileFocused) {
+int g_nEditTimers = 0;
+WNDPROC g_pfnEdit = nullptr;
+LRESULT CALLBACK CountTimers(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
+    if (msg == WM_TIMER) ++g_nEditTimers;
+    return CallWindowProcW(g_pfnEdit, hwnd, msg, wParam, lParam);
+}
+
+TEST_F(EditTest, CaretIsTheSystemsBlinkingByInvertingWithoutMessages) {
+    int nPaints = 0;
+    plat::set_paint_hook([&](HWND hwnd, bool begin) { nPaints += hwnd == m_hwndEdit && begin; });
     CreateEdit(ES_NUMBER);
+    g_nEditTimers = 0;
+    g_pfnEdit = (WNDPROC)SetWindowLongW(m_hwndEdit, GWL_WNDPROC, (LONG_PTR)CountTimers);
     Idle();
-    EXPECT_EQ(Pixel(kCaretX, kMiddleY), kInk);
+    POINT pt = {};
+    ASSERT_TRUE(GetCaretPos(&pt));
+    EXPECT_EQ(pt.x, kCaretX);
+    EXPECT_EQ(pt.y, kLineTop);
+    EXPECT_EQ(Pixel(kCaretX, kMiddleY), kInverted);
     EXPECT_EQ(Pixel(kCaretX + 1, kMiddleY), kBack) << "one pixel wide";
-    Advance(500);
-    EXPECT_EQ(Pixel(kCaretX, kMiddleY), kBack) << "off after half a second";
-    Advance(500);
-    EXPECT_EQ(Pixel(kCaretX, kMiddleY), kInk) << "on again";
+    EXPECT_EQ(Pixel(kCaretX, kLineTop - 1), kBack) << "the line's height, from its top";
+    EXPECT_EQ(Pixel(kCaretX, kLineTop), kInverted);
+    int nPaintsBefore = nPaints, nCtlColorBefore = g_nCtlColor;
+    struct {
+        int ms;
+        uint32_t pixel;
+        const char *what;
+    } blinks[] = {{499, kInverted, "still on"},
+                  {1, kBack, "off after half a second"},
+                  {500, kInverted, "on again"},
+                  {750, kBack, "off in the next half"}};
+    for (auto b : blinks) {
+        Advance(b.ms);
+        EXPECT_EQ(Pixel(kCaretX, kMiddleY), b.pixel) << b.what;
+    }
+    EXPECT_EQ(nPaints, nPaintsBefore) << "blinking repaints nothing";
+    EXPECT_EQ(g_nCtlColor, nCtlColorBefore) << "blinking asks for no colours";
+    EXPECT_EQ(g_nEditTimers, 0) << "no timer of the control blinks it";
+
+    Type("1");
+    ASSERT_TRUE(GetCaretPos(&pt));
+    EXPECT_GT(pt.x, kCaretX) << "after the typed digit";
+    EXPECT_EQ(Pixel(pt.x, kMiddleY), kInverted) << "shown at once where it moved";
     SetFocus(m_hwndParent);
     Idle();
+    EXPECT_FALSE(GetCaretPos(&pt)) << "destroyed with the focus";
     EXPECT_EQ(Pixel(kCaretX, kMiddleY), kBack) << "gone without the focus";
     Advance(1000);
     EXPECT_EQ(Pixel(kCaretX, kMiddleY), kBack);
+    plat::set_paint_hook(nullptr);
+}
+
+TEST_F(EditTest, TheLineStandsAtTheTopInsideTheBorder) {
+    CreateEdit(ES_NUMBER);
+    SetFocus(m_hwndParent); // no caret
+    Type("");
+    SetWindowTextW(m_hwndEdit, u"888");
+    Idle();
+    int nTop = -1, nLeft = -1;
+    for (int y = 0; y < 34 && nTop < 0; y++)
+        for (int x = 1; x < 60; x++)
+            if (Pixel(x, y) != kBack && Pixel(x, y) != kBlack) {
+                nTop = y;
+                break;
+            }
+    for (int x = 1; x < 60 && nLeft < 0; x++)
+        for (int y = 1; y < 33; y++)
+            if (Pixel(x, y) != kBack) {
+                nLeft = x;
+                break;
+            }
+    // The glyphs' ink starts a little inside their cell, which starts at (2, 2).
+    EXPECT_GE(nTop, kLineTop);
+    EXPECT_LE(nTop, kLineTop + 6) << "not centred in the 34-pixel field";
+    EXPECT_GE(nLeft, kCaretX);
+    EXPECT_LE(nLeft, kCaretX + 3);
 }
 
 TEST_F(EditTest, TypedTextIsDrawnInTheTextColour) {
@@ -64,16 +131,16 @@ TEST_F(EditTest, TypedTextIsDrawnInTheTextColour) {
 TEST_F(EditTest, LongTextScrollsToKeepTheCaretVisible) {
     CreateEdit(ES_NUMBER, 40);
     Type("11111111111111111111111111111111");
-    // The caret at the end of the text is inside the box, left of the padding.
-    bool bCaret = false;
-    for (int x = 100; x < 137; x++) {
-        bool bColumn = true;
-        for (int y = 10; y < 24; y++)
-            bColumn = bColumn && Pixel(x, y) == kInk;
-        bCaret = bCaret || bColumn;
-    }
-    EXPECT_TRUE(bCaret);
-    EXPECT_EQ(Pixel(138, kMiddleY), kBack) << "nothing drawn over the padding";
+    // The caret at the end of the text is inside the box, left of the gap.
+    POINT pt = {};
+    ASSERT_TRUE(GetCaretPos(&pt));
+    EXPECT_GE(pt.x, 100);
+    EXPECT_LE(pt.x, 138);
+    bool bColumn = true;
+    for (int y = 10; y < 24; y++)
+        bColumn = bColumn && Pixel(pt.x, y) != Pixel(pt.x - 1, y);
+    EXPECT_TRUE(bColumn) << "the caret shows at x " << pt.x;
+    EXPECT_EQ(Pixel(138, kMiddleY), kBack) << "nothing drawn over the gap";
 }
 
 TEST_F(EditTest, TapFocusesAndPlacesTheCaret) {
@@ -122,6 +189,21 @@ TEST_F(EditTest, TapBetweenCharactersPicksTheNearerBoundary) {
         plat::input_stylus_up(pt.x, pt.y);
         Idle();
         EXPECT_EQ(Selection(), (DWORD)MAKELONG(t.caret, t.caret)) << "x " << t.x;
+    }
+}
+
+// A tap anywhere across a character outside the basic plane puts the caret before or after
+// it, never between its two code units.
+TEST_F(EditTest, TapNeverSplitsASurrogatePair) {
+    CreateEdit(0);
+    SetWindowTextW(m_hwndEdit, u"8😀8");
+    for (int x = 0; x < 60; x++) {
+        POINT pt = {x, kMiddleY};
+        ClientToScreen(m_hwndEdit, &pt);
+        plat::input_stylus_down(pt.x, pt.y);
+        plat::input_stylus_up(pt.x, pt.y);
+        Idle();
+        EXPECT_NE(Selection(), (DWORD)MAKELONG(2, 2)) << "x " << x;
     }
 }
 

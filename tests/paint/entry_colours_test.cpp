@@ -1,11 +1,13 @@
 // The entry field's colours on the screen: its RGB(50, 50, 50) background and the
-// RGB(100, 200, 200) of typed digits, in either orientation.
+// RGB(100, 200, 200) of typed digits, in either orientation, and the caret, which inverts
+// what lies under it in one column.
 #include "screen_probe.h"
 
 #include <gtest/gtest.h>
 
 #include <cstdlib>
 #include <ostream>
+#include <vector>
 
 namespace
 {
@@ -36,6 +38,28 @@ bool IsTextOnBack(Rgb c)
     return g >= 0 && g <= 150 && std::abs(c.b - c.g) <= 3 && std::abs(c.r - expectR) <= 3;
 }
 
+Rgb Inverted(Rgb c)
+{
+    return {255 - c.r, 255 - c.g, 255 - c.b};
+}
+
+// The columns holding a pixel that is the field's own colours only once inverted.
+std::vector<int> CaretColumns(const ProbedScreen &screen, const FieldCase &c)
+{
+    std::vector<int> columns;
+    for (int x = c.left + 1; x < c.right - 1; x++)
+        for (int y = c.top + 1; y < c.bottom - 1; y++)
+        {
+            Rgb px = screen.At(x, y);
+            if (!IsTextOnBack(px) && IsTextOnBack(Inverted(px)))
+            {
+                columns.push_back(x);
+                break;
+            }
+        }
+    return columns;
+}
+
 class EntryColours : public ::testing::TestWithParam<FieldCase>
 {
   protected:
@@ -49,7 +73,8 @@ class EntryColours : public ::testing::TestWithParam<FieldCase>
     }
 };
 
-// The empty field is the background colour inside its border, but for the caret.
+// The empty field is the background colour inside its border, but for the caret: the
+// background inverted, in the one column after the border and its 1-pixel gap.
 TEST_P(EntryColours, EmptyFieldShowsTheBackground)
 {
     const FieldCase &c = GetParam();
@@ -61,8 +86,10 @@ TEST_P(EntryColours, EmptyFieldShowsTheBackground)
             Rgb px = screen.At(x, y);
             nInside++;
             nBack += px == kEntryBack;
-            EXPECT_TRUE(px == kEntryBack || IsTextOnBack(px)) << x << "," << y << " " << px;
+            EXPECT_TRUE(px == kEntryBack || px == Inverted(kEntryBack))
+                << x << "," << y << " " << px;
         }
+    EXPECT_EQ(CaretColumns(screen, c), std::vector<int>{c.left + 2});
     EXPECT_GT(nBack, nInside * 95 / 100);
     // The right half holds nothing but background.
     EXPECT_EQ(screen.At(c.right - 10, (c.top + c.bottom) / 2), kEntryBack);
@@ -81,8 +108,10 @@ TEST_P(EntryColours, DigitsInTheTextColour)
             Rgb px = screen.At(x, y);
             nCore += px == kEntryText;
             nBack += px == kEntryBack;
-            EXPECT_TRUE(IsTextOnBack(px)) << x << "," << y << " " << px;
+            EXPECT_TRUE(IsTextOnBack(px) || IsTextOnBack(Inverted(px)))
+                << x << "," << y << " " << px;
         }
+    EXPECT_EQ(CaretColumns(screen, c).size(), 1u) << "the caret after the digits";
     // Four digits' strokes: far more exact text pixels than the 25 of a caret.
     EXPECT_GT(nCore, 60);
     EXPECT_GT(nBack, 0);

@@ -55,9 +55,10 @@ TEST_P(MainText, ResultRowsAndTitles)
     const CategoryCase &c = GetParam();
     const ResultGeometry &g = kResults[c.nOrient];
     const std::vector<std::string> &units = test::unit_names()[c.nCategory];
-    ReplayRun r =
-        RunAndExit(std::string(RotateLine(c.nOrient)) + "start\n" +
-                   script(choose_category(c.nCategory, Orient(c.nOrient))) + "type 1\ndump\n");
+    ReplayRun r = RunAndExit(std::string(RotateLine(c.nOrient)) + "start\n" +
+                             script(choose_category(c.nCategory, Orient(c.nOrient)) +
+                                    tap_entry_field(Orient(c.nOrient))) +
+                             "type 1\ndump\n");
     ASSERT_EQ(r.status, 0) << r.Text();
     std::vector<std::string> lines = TextLines(r.LastDump());
     size_t nTitles = c.nOrient == 0 ? 2 : 1;

@@ -41,6 +41,7 @@ using test::scroll_unit_list_to_end;
 using test::tap;
 using test::tap_category_button;
 using test::tap_category_row;
+using test::tap_entry_field;
 using test::tap_unit_button;
 using test::tap_unit_row;
 using test::up;

@@ -67,8 +67,8 @@ TEST(EntryResults, SwallowIsUsedUpAcrossACategoryChange)
 {
     DeviceSession session;
     session.Start();
-    session.Run(test::key("space") + test::choose_category(test::weight) + test::type("4") +
-                test::key("backspace"));
+    session.Run(test::key("space") + test::choose_category(test::weight) + test::tap_entry_field() +
+                test::type("4") + test::key("backspace"));
     EXPECT_EQ(g_state.bSwallowBack, 0);
 }
 

@@ -285,4 +285,34 @@ TEST(Window, RotationWithCategoryListOpenKeepsTheEntryRule)
     EXPECT_EQ(g_state.bCategoryListOpen, 1);
 }
 
+// A category chosen in portrait hides the field, which loses the focus to the main window:
+// keys then reach nothing, until a tap on the field takes the focus back and raises the
+// input panel. In landscape the field stays shown and keeps the focus.
+TEST(Window, ACategoryChosenInPortraitTakesTheFocusUntilTheFieldIsTapped)
+{
+    DeviceSession session;
+    session.Start();
+    session.Run(test::choose_category(test::weight) + test::type("5"));
+    session.Do(
+        []
+        {
+            EXPECT_EQ(GetFocus(), g_hWndMain);
+            EXPECT_FALSE(IsWindowVisible(InputPanel()));
+        });
+    EXPECT_EQ(session.EntryText(), "") << "typed while the field had no focus";
+    session.Run(test::tap_entry_field() + test::type("5"));
+    session.Do(
+        []
+        {
+            EXPECT_EQ(GetFocus(), g_hWndEdit);
+            EXPECT_TRUE(IsWindowVisible(InputPanel()));
+        });
+    EXPECT_EQ(session.EntryText(), "5");
+
+    session.Rotate(90);
+    session.Run(test::choose_category(test::volume, test::landscape) + test::type("7"));
+    session.Do([] { EXPECT_EQ(GetFocus(), g_hWndEdit); });
+    EXPECT_EQ(session.EntryText(), "7");
+}
+
 } // namespace

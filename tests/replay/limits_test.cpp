@@ -89,8 +89,8 @@ const refused_case kRefused[] = {
     {"a type line of ten million characters",
      [] { return "start\ntype " + std::string(10000000, '1') + "\n"; }, 2,
      "the line is longer than 4096 bytes"},
-    {"start after the program ended", [] { return std::string("start\ntype q\nstart\ndump\n"); },
-     3, "the program starts once a script; line 1 started it"},
+    {"start after the program ended", [] { return std::string("start\ntype q\nstart\ndump\n"); }, 3,
+     "the program starts once a script; line 1 started it"},
 };
 
 TEST(ReplayLimits, WhatAsksTooMuchIsRefusedByItsLineBeforeAnythingRuns) {
@@ -119,9 +119,54 @@ TEST(ReplayLimits, AFifoIsRefusedNotWaitedOn) {
 
     run_result shot = run_text("a FIFO as a screenshot", "start\nshot " + fifo + "\ndump\n");
     EXPECT_EQ(shot.status, 2);
-    EXPECT_EQ(shot.err.rfind("tavorin-replay: line 2: cannot write \"" + fifo + "\"", 0), 0u)
-        << shot.err;
-    EXPECT_EQ(shot.out.find("screen "), std::string::npos); // nothing after the line ran
+    EXPECT_EQ(shot.err, "tavorin-replay: line 2: \"" + fifo + "\" is not a regular file\n");
+}
+
+// Every screenshot and host file is looked at when the script is read: a script with one
+// that cannot be written or read runs nothing, not even the lines before it.
+TEST(ReplayLimits, ShotAndFileTargetsAreCheckedBeforeAnythingRuns) {
+    const std::string fifo = make_fifo();
+    const std::string folder = work_path("folder");
+    mkdir(folder.c_str(), 0755);
+    const std::string plain = work_path("plain");
+    std::ofstream(plain) << "x";
+    const std::string unreadable = work_path("unreadable");
+    std::ofstream(unreadable) << "x";
+    chmod(unreadable.c_str(), 0);
+    const struct {
+        const char *name;
+        std::string line, problem;
+        bool root_may; // root reads what the mode forbids
+    } kTargets[] = {
+        {"a shot into a FIFO", "shot " + fifo, "\"" + fifo + "\" is not a regular file", false},
+        {"a shot onto a folder", "shot " + folder, "\"" + folder + "\" is not a regular file", false},
+        {"a shot into a missing folder", "shot " + folder + "/gone/a.png",
+         "cannot write \"" + folder + "/gone/a.png\": \"" + folder + "/gone\" is not a folder", false},
+        {"a shot under a plain file", "shot " + plain + "/a.png",
+         "cannot write \"" + plain + "/a.png\"", false},
+        {"a missing file", "file \\Windows\\unit_area.png " + folder + "/gone",
+         "cannot read the file \"" + folder + "/gone\"", false},
+        {"a folder as a file", "file \\Windows\\unit_area.png " + folder,
+         "\"" + folder + "\" is not a regular file", false},
+        {"an unreadable file", "file \\Windows\\unit_area.png " + unreadable,
+         "cannot read the file \"" + unreadable + "\"", true},
+    };
+    for (const auto &t : kTargets) {
+        if (t.root_may && geteuid() == 0) continue;
+        run_result r = run_text(t.name, "start\ndump\n" + t.line + "\ndump\n");
+        EXPECT_EQ(r.status, 2) << t.name;
+        EXPECT_EQ(r.out, "") << t.name << ": the lines before it ran";
+        EXPECT_EQ(r.err.rfind("tavorin-replay: line 3: " + t.problem, 0), 0u)
+            << t.name << ": " << r.err;
+    }
+    // A new file in a folder that exists, and an existing regular file, are written.
+    const std::string shot = folder + "/new.png";
+    unlink(shot.c_str());
+    run_result ok =
+        run_text("shots that can be written", "start\nshot " + shot + "\nshot " + shot + "\n");
+    EXPECT_EQ(ok.status, 0) << ok.err;
+    struct stat st;
+    EXPECT_EQ(stat(shot.c_str(), &st), 0);
 }
 
 int count_lines_starting(const std::string &text, const std::string &prefix) {
@@ -147,9 +192,9 @@ TEST(ReplayLimits, InputAtTheLimitsArrivesWholeAndInOrder) {
 
     // The longest drag: every move arrives, the last at the end point, and then the program
     // still takes what follows.
-    run_result dragged = run_text("the longest drag", "start\ndrag 10 100 200 300 " +
-                                                          std::to_string(replay::kMaxMoves) +
-                                                          "\ntype 7\n");
+    run_result dragged =
+        run_text("the longest drag",
+                 "start\ndrag 10 100 200 300 " + std::to_string(replay::kMaxMoves) + "\ntype 7\n");
     EXPECT_EQ(dragged.status, 0) << dragged.err;
     EXPECT_EQ(count_lines_starting(dragged.out, "debug move "), replay::kMaxMoves);
     EXPECT_NE(dragged.out.find("debug char 7"), std::string::npos);

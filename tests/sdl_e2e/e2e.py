@@ -446,6 +446,110 @@ def mode_second_instance(args, work, env):
         first.stop()
 
 
+def start_race(args, work, env, copies, rounds):
+    """Starts copies of tavorin at the same moment, rounds times; each round must end with one
+    window, the other copies having exited with 0. Returns the rounds that did not, with
+    what went wrong."""
+    bad = []
+    for r in range(rounds):
+        apps = [Tavorin(args.tavorin, env, work, f"race{copies}_{r}_{i}") for i in range(copies)]
+        try:
+            deadline = time.time() + 15
+            while time.time() < deadline:
+                running = [a for a in apps if a.proc.poll() is None]
+                if len(running) <= 1 and find_windows(env, timeout=5, sync=False):
+                    break
+                time.sleep(0.05)
+            running = [a for a in apps if a.proc.poll() is None]
+            codes = [a.proc.returncode for a in apps if a.proc.poll() is not None]
+            time.sleep(0.1)
+            count = len(find_windows(env, sync=False))
+            if len(running) != 1 or count != 1 or any(c != 0 for c in codes):
+                bad.append(f"round {r}: {count} windows, {len(running)} copies running, "
+                           f"exit codes {codes}")
+        finally:
+            for a in apps:
+                a.stop()
+    return bad
+
+
+def mode_start_race(args, work, env):
+    problems = []
+    for copies, rounds in args.race:
+        bad = start_race(args, work, env, copies, rounds)
+        log(f"{copies} copies at once: {rounds - len(bad)} of {rounds} rounds gave one window")
+        problems += [f"{copies} copies, {b}" for b in bad]
+    for p in problems:
+        log("FAIL: " + p)
+    if problems:
+        return 1
+    log("PASS: every start at the same moment gave one window")
+    return 0
+
+
+# Runtime folders single instance cannot use; a private folder under TMPDIR serves instead.
+def unusable_runtime_dirs(base):
+    long_dir = os.path.join(base, "l" * 100)
+    os.makedirs(long_dir)
+    wide = os.path.join(base, "wide")
+    os.makedirs(os.path.join(wide, "tavorin"))
+    os.chmod(os.path.join(wide, "tavorin"), 0o755)
+    return [("missing", os.path.join(base, "gone")), ("too long for a socket path", long_dir),
+            ("open to others", wide)]
+
+
+def own_mount_namespace():
+    """Moves this process into a mount namespace of its own, whose mounts no other process
+    sees; False where that cannot be done (not root, or no namespaces)."""
+    if os.geteuid() != 0:
+        return False
+    libc = ctypes.CDLL(None, use_errno=True)
+    if libc.unshare(0x00020000) != 0:  # CLONE_NEWNS
+        return False
+    return subprocess.run(["mount", "--make-rprivate", "/"], stderr=subprocess.DEVNULL).returncode == 0
+
+
+def mounted_runtime_dirs(base):
+    """A read-only runtime folder and a full one, each a small file system of its own; none
+    where this process cannot mount in a namespace of its own."""
+    if not own_mount_namespace():
+        log("read-only and full runtime folders not tried: no mount namespace of our own")
+        return []
+    ro, full = os.path.join(base, "ro"), os.path.join(base, "full")
+    os.makedirs(ro)
+    os.makedirs(full)
+    subprocess.run(["mount", "-t", "tmpfs", "-o", "ro,mode=700", "none", ro], check=True)
+    subprocess.run(["mount", "-t", "tmpfs", "-o", "size=16k,nr_inodes=8,mode=700", "none", full],
+                   check=True)
+    for i in range(100):
+        try:
+            open(os.path.join(full, f"filler{i}"), "w").close()
+        except OSError:
+            break
+    return [("read-only", ro), ("full", full)]
+
+
+def mode_unusable_runtime(args, work, env):
+    problems = []
+    base = tempfile.mkdtemp(prefix="tavorin-e2e-rt-")
+    try:
+        tmp = os.path.join(base, "tmp")
+        os.makedirs(tmp)
+        for name, runtime in unusable_runtime_dirs(base) + mounted_runtime_dirs(base):
+            run_env = dict(env, XDG_RUNTIME_DIR=runtime, TMPDIR=tmp)
+            bad = start_race(args, work, run_env, 2, 1)
+            problems += [f"{name}: {b}" for b in bad]
+            log(f"runtime folder {name}: " + ("one window" if not bad else "NOT one window"))
+    finally:
+        shutil.rmtree(base, ignore_errors=True)
+    for p in problems:
+        log("FAIL: " + p)
+    if problems:
+        return 1
+    log("PASS: an unusable runtime folder still gives one window")
+    return 0
+
+
 def close_window(display, wid):
     """Asks the window to close as a window manager does: a WM_DELETE_WINDOW message."""
     x11 = ctypes.CDLL("libX11.so.6")
@@ -492,6 +596,26 @@ TEAR_DOWN = ["vibe ImmVibeStopAllPlayingEffects 1", "vibe ImmVibeCloseDevice 1",
              "vibe ImmVibeTerminate"]
 
 
+# Moments after tavorin catches the ending signals at which its start is ended by one: at
+# once, while the options are read and the display opened, and about when the window shows.
+START_SIGNAL_DELAYS = [0, 0.001, 0.002, 0.005, 0.01, 0.02, 0.04]
+
+
+def wait_until_caught(pid, sig, timeout=10):
+    """Waits until the process has a handler for sig (the kernel's SigCgt mask)."""
+    deadline = time.time() + timeout
+    while time.time() < deadline:
+        try:
+            with open(f"/proc/{pid}/status") as f:
+                for line in f:
+                    if line.startswith("SigCgt:") and int(line.split()[1], 16) >> (sig - 1) & 1:
+                        return True
+        except OSError:
+            return False
+        time.sleep(0.0002)
+    return False
+
+
 def mode_ways_out(args, work, env):
     env = dict(env, TAVORIN_TRACE="1")
     problems = []
@@ -522,11 +646,32 @@ def mode_ways_out(args, work, env):
             log(f"{name}: " + ("graceful" if not found else "NOT graceful"))
         finally:
             app.stop()
+    # An ending signal at any moment of the start, before a window or the program's first
+    # screen, ends it with 0 too: from the moment its handlers are in, which is the first
+    # thing it does (before that the dynamic loader is still loading its libraries).
+    for delay in START_SIGNAL_DELAYS:
+        for sig in (signal.SIGTERM, signal.SIGINT, signal.SIGHUP):
+            app = Tavorin(args.tavorin, env, work, f"early_{sig.name}_{delay}")
+            try:
+                if not wait_until_caught(app.proc.pid, sig):
+                    problems.append(f"{sig.name}: tavorin never caught it")
+                    continue
+                time.sleep(delay)
+                app.proc.send_signal(sig)
+                try:
+                    rc = app.proc.wait(10)
+                except subprocess.TimeoutExpired:
+                    problems.append(f"{sig.name} {delay * 1000:.0f} ms after the start: no end")
+                    continue
+                if rc != 0:
+                    problems.append(f"{sig.name} {delay * 1000:.0f} ms after the start: exit {rc}")
+            finally:
+                app.stop()
     for p in problems:
         log("FAIL: " + p)
     if problems:
         return 1
-    log(f"PASS: {len(WAYS_OUT)} ways out, each graceful")
+    log(f"PASS: {len(WAYS_OUT)} ways out, each graceful, and signals during the start")
     return 0
 
 
@@ -549,10 +694,47 @@ def mode_cli(args, work):
     lines = r.stderr.decode().strip().splitlines()
     if r.returncode != 1 or len(lines) != 1 or "display" not in lines[0]:
         problems.append(f"no display: exit {r.returncode}, message {lines}")
+    # A registry that is no regular file is refused at once, before any display is needed.
+    fifo = os.path.join(work, "hive.fifo")
+    os.mkfifo(fifo)
+    os.makedirs(os.path.join(work, "hive.dir"))
+    for name, path, says in [("a FIFO", fifo, "is not a regular file"),
+                             ("a folder", os.path.join(work, "hive.dir"), "is not a regular file"),
+                             ("a missing file", os.path.join(work, "gone.reg"), "cannot read")]:
+        started = time.monotonic()
+        try:
+            r = subprocess.run([args.tavorin, "--registry", path], env=env, stdout=subprocess.PIPE,
+                               stderr=subprocess.PIPE, timeout=10)
+        except subprocess.TimeoutExpired:
+            problems.append(f"--registry {name}: still waiting after 10 s")
+            continue
+        took = time.monotonic() - started
+        lines = r.stderr.decode().strip().splitlines()
+        if r.returncode != 2 or len(lines) != 1 or says not in lines[0] or path not in lines[0]:
+            problems.append(f"--registry {name}: exit {r.returncode}, message {lines}")
+        log(f"--registry {name}: exit {r.returncode} after {took * 1000:.0f} ms")
+    # Without the device's fonts both programs end their start with one line naming the
+    # folder, before anything is drawn.
+    empty = os.path.join(work, "no-fonts")
+    os.makedirs(os.path.join(empty, "Windows"))
+    fonts_env = dict(env, TAVORIN_DEVICE_FILES=empty, DISPLAY=":99999")
+    script = os.path.join(work, "start.replay")
+    with open(script, "w") as f:
+        f.write("start\n")
+    for cmd in ([args.tavorin], [args.replay, script] if args.replay else None):
+        if not cmd:
+            continue
+        r = subprocess.run(cmd, env=fonts_env, stdout=subprocess.PIPE, stderr=subprocess.PIPE,
+                           timeout=10)
+        lines = r.stderr.decode().strip().splitlines()
+        folder = os.path.join(empty, "Windows", "Fonts")
+        if r.returncode == 0 or len(lines) != 1 or folder not in lines[0]:
+            problems.append(f"{os.path.basename(cmd[0])} without fonts: exit {r.returncode}, "
+                            f"message {lines}")
     for p in problems:
         log("FAIL: " + p)
     if not problems:
-        log("PASS: help, bad option and missing display")
+        log("PASS: help, bad option, missing display, a registry that is no file, no fonts")
     return 1 if problems else 0
 
 
@@ -561,8 +743,12 @@ def main():
     parser.add_argument("--tavorin", required=True)
     parser.add_argument("--replay")
     parser.add_argument("--work", required=True)
-    parser.add_argument("--mode", choices=["compare", "second-instance", "ways-out", "cli"],
+    parser.add_argument("--mode", choices=["compare", "second-instance", "ways-out", "cli",
+                                           "start-race", "unusable-runtime"],
                         default="compare")
+    # start-race: COPIES:ROUNDS, as often as wanted.
+    parser.add_argument("--race", action="append", default=[],
+                        type=lambda v: tuple(int(x) for x in v.split(":")))
     parser.add_argument("--scale", type=int, choices=[1, 2, 3], default=1)
     args = parser.parse_args()
     shutil.rmtree(args.work, ignore_errors=True)
@@ -574,19 +760,33 @@ def main():
             log(f"FAIL: {tool} is not installed (apt-get install xdotool x11-apps)")
             return 1
     # Room for the window turned either way at scales above 2.
-    started, why = start_xvfb(args.work, "1024x900" if args.scale <= 2 else "1400x1400")
+    return in_x_session(args.work, "1024x900" if args.scale <= 2 else "1400x1400",
+                        lambda env: run_mode(args, env))
+
+
+def run_mode(args, env):
+    if args.mode == "compare":
+        return mode_compare(args, args.work, env)
+    if args.mode == "ways-out":
+        return mode_ways_out(args, args.work, env)
+    if args.mode == "start-race":
+        return mode_start_race(args, args.work, env)
+    if args.mode == "unusable-runtime":
+        return mode_unusable_runtime(args, args.work, env)
+    return mode_second_instance(args, args.work, env)
+
+
+def in_x_session(work, size, body):
+    """body(env) run with a private Xvfb and runtime folder, both gone afterwards; SKIP
+    when Xvfb cannot start."""
+    started, why = start_xvfb(work, size)
     if not started:
         log(f"SKIP: {why}")
         return SKIP
     xvfb, display = started
     runtime_dir = tempfile.mkdtemp(prefix="tavorin-e2e-")
     try:
-        env = x_env(display, runtime_dir)
-        if args.mode == "compare":
-            return mode_compare(args, args.work, env)
-        if args.mode == "ways-out":
-            return mode_ways_out(args, args.work, env)
-        return mode_second_instance(args, args.work, env)
+        return body(x_env(display, runtime_dir))
     finally:
         xvfb.terminate()
         try:
@@ -594,7 +794,6 @@ def main():
         except subprocess.TimeoutExpired:
             xvfb.kill()
         shutil.rmtree(runtime_dir, ignore_errors=True)
-
 
 if __name__ == "__main__":
     sys.exit(main())

@@ -1,7 +1,8 @@
 // Single instance across processes: a second real process found and brought forward
 // through the private socket (also past silent sockets and many waiting connections),
-// stale sockets removed, silent ones bounded by one deadline, bad peers dropped, the
-// private directory checked, and the framing of the requests.
+// starts at the same moment giving one window, stale sockets removed, silent ones bounded
+// by one deadline, bad peers dropped, the private directory checked and its fallback, and
+// the framing of the requests.
 #include "shell_fixture.h"
 
 #include "device/device.h"
@@ -13,6 +14,9 @@
 #include <chrono>
 #include <csignal>
 #include <cstdlib>
+#include <fcntl.h>
+#include <fstream>
+#include <sstream>
 #include <filesystem>
 #include <poll.h>
 #include <sys/socket.h>
@@ -26,6 +30,13 @@
 
 namespace {
 
+std::string ReadText(const std::string &path) {
+    std::ifstream in(path);
+    std::stringstream ss;
+    ss << in.rdbuf();
+    return ss.str();
+}
+
 class InstancesTest : public ShellTest {
   protected:
     void SetUp() override {
@@ -34,6 +45,9 @@ class InstancesTest : public ShellTest {
         ASSERT_NE(mkdtemp(szTemplate), nullptr);
         m_runtime = szTemplate;
         setenv("XDG_RUNTIME_DIR", m_runtime.c_str(), 1);
+        // The fallback's temporary folder is private to the test too.
+        mkdir((m_runtime + "/tmp").c_str(), 0755);
+        setenv("TMPDIR", (m_runtime + "/tmp").c_str(), 1);
         g_host.real_time = true;
     }
 
@@ -49,6 +63,9 @@ class InstancesTest : public ShellTest {
     }
 
     std::string Dir() const { return m_runtime + "/tavorin"; }
+    std::string FallbackDir() const {
+        return m_runtime + "/tmp/tavorin-" + std::to_string((unsigned long)geteuid());
+    }
     std::string OwnSocket() const { return Dir() + "/" + std::to_string(getpid()) + ".sock"; }
 
     // Runs the device for a while in real time.
@@ -60,32 +77,40 @@ class InstancesTest : public ShellTest {
         }
     }
 
-    void SpawnHelper(const char *cls, const char *title) {
+    // Starts the helper process; its pid, and its standard output's read end in *out.
+    static pid_t StartHelper(const char *cls, const char *title, bool look, int *out) {
         int fds[2];
-        ASSERT_EQ(pipe(fds), 0);
-        m_child = fork();
-        ASSERT_GE(m_child, 0);
-        if (m_child == 0) {
+        if (pipe(fds) != 0) return -1;
+        pid_t pid = fork();
+        if (pid == 0) {
             dup2(fds[1], 1);
             close(fds[0]);
             close(fds[1]);
             execl("/proc/self/exe", "test_shell", "--instance-helper", cls, title, "20",
-                  (char *)nullptr);
+                  look ? "look" : nullptr, (char *)nullptr);
             _exit(127);
         }
         close(fds[1]);
-        m_childOut = fds[0];
+        *out = fds[0];
+        return pid;
+    }
+
+    void SpawnHelper(const char *cls, const char *title) {
+        m_child = StartHelper(cls, title, false, &m_childOut);
+        ASSERT_GE(m_child, 0);
     }
 
     // The helper's next line of output; empty when none comes within the time.
-    std::string HelperLine(int ms) {
+    std::string HelperLine(int ms) { return LineOf(m_childOut, ms); }
+
+    static std::string LineOf(int fd, int ms) {
         std::string line;
         auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(ms);
         while (std::chrono::steady_clock::now() < end) {
-            pollfd pfd = {m_childOut, POLLIN, 0};
+            pollfd pfd = {fd, POLLIN, 0};
             if (poll(&pfd, 1, 50) <= 0) continue;
             char c;
-            if (read(m_childOut, &c, 1) != 1) break;
+            if (read(fd, &c, 1) != 1) break;
             if (c == '\n') return line;
             line += c;
         }
@@ -129,6 +154,47 @@ TEST_F(InstancesTest, AnotherProcessIsFoundAndBroughtForward) {
     std::vector<std::string> traces = g_host.trace();
     EXPECT_NE(std::find(traces.begin(), traces.end(), "foreground \"TAVORIN\" \"Tavorin\""),
               traces.end());
+}
+
+// Copies started at the same moment, each looking for the others before it makes its
+// window, give one window: the others find it, bring it forward and end with 0.
+TEST_F(InstancesTest, StartsAtTheSameMomentGiveOneWindow) {
+    const struct { int copies, rounds; } kRaces[] = {{2, 4}, {3, 3}, {5, 1}};
+    for (auto race : kRaces) {
+        for (int round = 0; round < race.rounds; round++) {
+            SCOPED_TRACE(std::to_string(race.copies) + " copies, round " + std::to_string(round));
+            std::vector<pid_t> pids((size_t)race.copies);
+            std::vector<int> outs((size_t)race.copies, -1);
+            for (int i = 0; i < race.copies; i++)
+                pids[(size_t)i] = StartHelper("TAVORIN", "Tavorin", true, &outs[(size_t)i]);
+            int windows = 0, found = 0;
+            pid_t owner = -1;
+            for (int i = 0; i < race.copies; i++) {
+                std::string line = LineOf(outs[(size_t)i], 10000);
+                if (line == "ready") {
+                    windows++;
+                    owner = pids[(size_t)i];
+                } else if (line == "found") {
+                    int status = -1;
+                    waitpid(pids[(size_t)i], &status, 0);
+                    pids[(size_t)i] = -1;
+                    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+                    found++;
+                }
+            }
+            EXPECT_EQ(windows, 1);
+            EXPECT_EQ(found, race.copies - 1);
+            (void)owner;
+            for (int i = 0; i < race.copies; i++) {
+                if (pids[(size_t)i] > 0) {
+                    kill(pids[(size_t)i], SIGKILL);
+                    waitpid(pids[(size_t)i], nullptr, 0);
+                }
+                close(outs[(size_t)i]);
+            }
+            // The killed copy's socket is left: the next round's copies remove it.
+        }
+    }
 }
 
 TEST_F(InstancesTest, StaleSocketIsIgnoredAndRemoved) {
@@ -279,7 +345,7 @@ TEST_F(InstancesTest, BadPeersAreDroppedUnanswered) {
 
 struct DirCase {
     const char *name;
-    // Prepares $XDG_RUNTIME_DIR/tavorin before the device starts.
+    // Makes the runtime directory unusable before the device starts.
     void (*prepare)(const std::string &runtime);
 };
 
@@ -301,22 +367,45 @@ const DirCase kBadDirs[] = {
      }},
     {"a plain file",
      [](const std::string &r) { std::fclose(std::fopen((r + "/tavorin").c_str(), "w")); }},
+    {"of another owner",
+     [](const std::string &r) {
+         mkdir((r + "/tavorin").c_str(), 0700);
+         // Only root can give it away; anyone else gets one open to all instead.
+         if (chown((r + "/tavorin").c_str(), geteuid() == 0 ? 65534 : 0, (gid_t)-1) != 0)
+             chmod((r + "/tavorin").c_str(), 0777);
+     }},
+    {"missing", [](const std::string &r) { setenv("XDG_RUNTIME_DIR", (r + "/gone").c_str(), 1); }},
+    {"too long a path for a socket",
+     [](const std::string &r) {
+         std::string deep = r + "/" + std::string(100, 'd');
+         mkdir(deep.c_str(), 0700);
+         setenv("XDG_RUNTIME_DIR", deep.c_str(), 1);
+     }},
 };
 
 class PrivateDirTest : public InstancesTest, public ::testing::WithParamInterface<DirCase> {};
 
-TEST_P(PrivateDirTest, DeviceRefusesADirectoryOthersCouldReach) {
+// A runtime directory others could reach, or one that cannot hold the socket, is not used;
+// the private fallback under the temporary folder is, and single instance holds through it.
+TEST_P(PrivateDirTest, AnUnusableRuntimeDirectoryFallsBackToAPrivateOne) {
     GetParam().prepare(m_runtime);
     StartDevice(0, true);
     bool bSaid = false;
     for (const std::string &line : g_host.debug())
-        bSaid = bSaid || line.find("not a private directory") != std::string::npos;
+        bSaid = bSaid || line.find("single instance: ") != std::string::npos;
     EXPECT_TRUE(bSaid);
     struct stat st;
-    EXPECT_NE(lstat(OwnSocket().c_str(), &st), 0) << "no socket made";
+    EXPECT_NE(lstat(OwnSocket().c_str(), &st), 0) << "no socket in the runtime directory";
     EXPECT_NE(lstat((m_runtime + "/elsewhere/" + std::to_string(getpid()) + ".sock").c_str(), &st),
               0);
-    EXPECT_EQ(FindWindowW(u"TAVORIN", u"Tavorin"), nullptr);
+    ASSERT_EQ(lstat(FallbackDir().c_str(), &st), 0);
+    EXPECT_TRUE(S_ISDIR(st.st_mode));
+    EXPECT_EQ(st.st_mode & 0777, 0700u);
+    EXPECT_EQ(lstat((FallbackDir() + "/" + std::to_string(getpid()) + ".sock").c_str(), &st), 0);
+
+    SpawnHelper("TAVORIN", "Tavorin");
+    ASSERT_EQ(HelperLine(10000), "ready");
+    EXPECT_NE(FindWindowW(u"TAVORIN", u"Tavorin"), nullptr) << "found through the fallback";
 }
 
 INSTANTIATE_TEST_SUITE_P(Directories, PrivateDirTest, ::testing::ValuesIn(kBadDirs),
@@ -326,6 +415,29 @@ INSTANTIATE_TEST_SUITE_P(Directories, PrivateDirTest, ::testing::ValuesIn(kBadDi
                                  name += isalnum((unsigned char)*p) ? *p : '_';
                              return name;
                          });
+
+// With the fallback unusable too, single instance is off, and standard error says so in
+// one line naming both directories.
+TEST_F(InstancesTest, NoUsableDirectoryIsSaidOnStandardError) {
+    mkdir(Dir().c_str(), 0755);
+    std::string tmp_file = m_runtime + "/not-a-folder";
+    std::fclose(std::fopen(tmp_file.c_str(), "w"));
+    setenv("TMPDIR", tmp_file.c_str(), 1);
+    std::string err_path = m_runtime + "/stderr";
+    int saved = dup(2);
+    int err = open(err_path.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+    dup2(err, 2);
+    StartDevice(0, true);
+    dup2(saved, 2);
+    close(saved);
+    close(err);
+    std::string said = ReadText(err_path);
+    EXPECT_EQ(std::count(said.begin(), said.end(), '\n'), 1) << said;
+    EXPECT_NE(said.find("single instance is off"), std::string::npos) << said;
+    EXPECT_NE(said.find(Dir()), std::string::npos) << said;
+    EXPECT_NE(said.find(tmp_file + "/tavorin-"), std::string::npos) << said;
+    EXPECT_EQ(FindWindowW(u"TAVORIN", u"Tavorin"), nullptr);
+}
 
 TEST_F(InstancesTest, DirectoryIsCreatedPrivate) {
     StartDevice(0, true);

@@ -2,6 +2,7 @@
 #include "shell_fixture.h"
 
 #include "device/device.h"
+#include "shell/shell.h"
 #include "user/hooks.h"
 
 #include <aygshell.h>
@@ -53,6 +54,9 @@ void ShellTest::StartDevice(int rotation, bool share) {
     options.shared_instances = share;
     options.default_vibration_settings = false;
     plat::device_start(g_host, options);
+    // The tests' device runs no program of its own: its start is over, and other processes
+    // starting beside it need not wait for it.
+    plat::shell_start_finished();
     WNDCLASSW wc = {};
     wc.lpfnWndProc = ProgramProc;
     wc.lpszClassName = u"ShellTestProgram";

@@ -69,15 +69,20 @@ INSTANTIATE_TEST_SUITE_P(Sequences, SipTest, ::testing::ValuesIn(kSipCases),
                              return name;
                          });
 
-TEST_F(ShellTest, EveryChangeIsBroadcastThroughTheQueue) {
+// The shell's process sends the change to every window: it arrives when the program's loop
+// next looks for a message, sent (never posted: it may not be), before what was posted.
+TEST_F(ShellTest, EveryChangeIsSentToTheWindowsWhenTheLoopNextLooks) {
     StartDevice();
     CreateProgramWindow(u"Tavorin", 0, 26, 240, 348);
     const test::expected_message kSipChange = {m_hwndMain, WM_SETTINGCHANGE, SPI_SETSIPINFO, 0,
                                                test::any_lparam};
+    EXPECT_FALSE(PostMessageW(m_hwndMain, WM_SETTINGCHANGE, SPI_SETSIPINFO, 0));
+    ASSERT_TRUE(PostMessageW(m_hwndMain, WM_COMMAND, 1, 0));
     SHSipPreference(m_hwndMain, SIP_UP);
-    EXPECT_TRUE(test::matches(Messages(WM_SETTINGCHANGE), {})) << "posted, not sent";
+    EXPECT_TRUE(test::matches(Messages(WM_SETTINGCHANGE), {})) << "not at once";
     Idle();
-    EXPECT_TRUE(test::matches(Messages(WM_SETTINGCHANGE), {kSipChange}));
+    EXPECT_TRUE(test::matches(g_received.of({WM_SETTINGCHANGE, WM_COMMAND}),
+                              {kSipChange, {m_hwndMain, WM_COMMAND, 1, 0, 0}}));
     SHSipPreference(m_hwndMain, SIP_UP);
     Idle();
     EXPECT_TRUE(test::matches(Messages(WM_SETTINGCHANGE), {kSipChange}))

@@ -25,6 +25,10 @@ point keyboard_button(orientation o) {
     return o == portrait ? point{120, 387} : point{200, 227};
 }
 
+point entry_field(orientation o) {
+    return o == portrait ? point{130, 101} : point{270, 48};
+}
+
 int visible_rows(orientation o) {
     return o == portrait ? 5 : 4;
 }
@@ -52,6 +56,9 @@ steps tap_unit_row(int n, orientation o) {
 }
 steps tap_keyboard_button(orientation o) {
     return tap(keyboard_button(o));
+}
+steps tap_entry_field(orientation o) {
+    return tap(entry_field(o));
 }
 
 steps choose_category(int c, orientation o) {

@@ -21,6 +21,8 @@ point category_row(int n, orientation o = portrait);
 point unit_row(int n, orientation o = portrait);
 // The button in the middle of the menu bar that raises and lowers the input panel.
 point keyboard_button(orientation o = portrait);
+// Inside the entry field near its right end, past the end of any short text.
+point entry_field(orientation o = portrait);
 // How many rows a dropdown shows.
 int visible_rows(orientation o);
 
@@ -32,6 +34,9 @@ steps tap_unit_button(orientation o = portrait);
 steps tap_category_row(int n, orientation o = portrait);
 steps tap_unit_row(int n, orientation o = portrait);
 steps tap_keyboard_button(orientation o = portrait);
+// Taps the entry field: it takes the focus back (after a category was chosen in portrait,
+// which hid it), raising the input panel, with the caret at the end of a short text.
+steps tap_entry_field(orientation o = portrait);
 
 // Opens the category dropdown and taps the category's row; in landscape the last category
 // is reached by first scrolling the list a row, away from every row.

@@ -43,6 +43,13 @@ void UserTest::TearDown() {
     g_paints.clear();
 }
 
+ATOM UserTest::register_class(LPCWSTR name, WNDPROC proc) {
+    WNDCLASSW wc = {};
+    wc.lpfnWndProc = proc;
+    wc.lpszClassName = name;
+    return RegisterClassW(&wc);
+}
+
 HWND UserTest::make(int x, int y, int w, int h, HWND parent, DWORD style, DWORD ex) {
     return CreateWindowExW(ex, kLogClass, u"", style | (parent ? WS_CHILD : 0), x, y, w, h, parent,
                            parent ? (HMENU)(intptr_t)7 : nullptr, nullptr, nullptr);

@@ -18,6 +18,8 @@ class UserTest : public ::testing::Test {
     void SetUp() override;
     // Leaves no window, focus, capture or input behind for the next test in this process.
     void TearDown() override;
+    // Registers a class of that name and procedure, with no other attributes.
+    static ATOM register_class(LPCWSTR name, WNDPROC proc);
     // Creates a window of the logging class.
     HWND make(int x, int y, int w, int h, HWND parent = nullptr, DWORD style = WS_VISIBLE,
               DWORD ex = 0);

@@ -110,7 +110,7 @@ TEST_F(UserTest, SetFocusSendsKillFocusToTheOldAndSetFocusToTheNew) {
     EXPECT_EQ(GetFocus(), b);
 }
 
-TEST_F(UserTest, TapsAndVisibilityLeaveTheFocusWhereItIs) {
+TEST_F(UserTest, TapsAndOtherWindowsVisibilityLeaveTheFocusWhereItIs) {
     HWND a = make(0, 26, 100, 100);
     HWND b = make(120, 26, 100, 100);
     SetFocus(a);
@@ -118,16 +118,55 @@ TEST_F(UserTest, TapsAndVisibilityLeaveTheFocusWhereItIs) {
     plat::queue_stylus(WM_LBUTTONDOWN, 130, 40);
     plat::queue_stylus(WM_LBUTTONUP, 130, 40);
     pump();
-    ShowWindow(a, SW_HIDE);
     ShowWindow(b, SW_HIDE);
+    ShowWindow(b, SW_SHOW);
     EXPECT_EQ(GetFocus(), a);
 }
 
-TEST_F(UserTest, KeysGoToTheFocusWindowEvenHiddenWithTheirCharacter) {
-    HWND a = make(0, 26, 100, 100);
-    make(120, 26, 100, 100);
+// Hiding the focus window, or a window that holds it, moves the focus to the hidden
+// window's parent with the focus messages; showing it again leaves the focus there.
+TEST_F(UserTest, HidingTheFocusWindowMovesTheFocusToItsParent) {
+    struct Case {
+        const char *what;
+        int focused; // index into the windows below
+        int hidden;
+        int heir; // -1: nowhere
+    } cases[] = {
+        {"the focus window, a child", 1, 1, 0},
+        {"the parent of the focus window", 2, 1, 0},
+        {"a top-level focus window", 0, 0, -1},
+        {"a top-level window holding the focus", 2, 0, -1},
+    };
+    for (const Case &c : cases) {
+        HWND top = make(0, 26, 240, 348);
+        HWND child = make(4, 58, 135, 34, top);
+        HWND grandchild = make(1, 1, 20, 20, child);
+        HWND windows[] = {top, child, grandchild};
+        HWND focused = windows[c.focused], hidden = windows[c.hidden];
+        HWND heir = c.heir < 0 ? nullptr : windows[c.heir];
+        SetFocus(focused);
+        pump();
+        g_log.clear();
+        ShowWindow(hidden, SW_HIDE);
+        EXPECT_EQ(GetFocus(), heir) << c.what;
+        std::vector<test::expected_message> expected = {
+            {focused, WM_KILLFOCUS, (WPARAM)heir, 0, test::sent}};
+        if (heir) expected.push_back({heir, WM_SETFOCUS, (WPARAM)focused, 0, test::sent});
+        EXPECT_TRUE(test::matches(g_log.of({WM_KILLFOCUS, WM_SETFOCUS}), expected)) << c.what;
+        g_log.clear();
+        ShowWindow(hidden, SW_SHOW);
+        EXPECT_EQ(GetFocus(), heir) << c.what << ": showing does not bring the focus back";
+        EXPECT_TRUE(test::matches(g_log.of({WM_KILLFOCUS, WM_SETFOCUS}), {})) << c.what;
+        DestroyWindow(top);
+        SetFocus(nullptr);
+        pump();
+    }
+}
+
+TEST_F(UserTest, KeysGoToTheFocusWindowWithTheirCharacterAndToTheParentOnceItHides) {
+    HWND p = make(0, 26, 240, 348);
+    HWND a = make(0, 0, 100, 100, p);
     SetFocus(a);
-    ShowWindow(a, SW_HIDE);
     pump();
     g_log.clear();
     plat::queue_key(VK_OEM_PERIOD, u'.', false, false);
@@ -142,6 +181,17 @@ TEST_F(UserTest, KeysGoToTheFocusWindowEvenHiddenWithTheirCharacter) {
                                {a, WM_KEYUP, VK_OEM_PERIOD, 0, queued},
                                {a, WM_KEYDOWN, VK_LEFT, 0, queued},
                                {a, WM_KEYUP, VK_LEFT, 0, queued}}));
+
+    ShowWindow(a, SW_HIDE);
+    pump();
+    g_log.clear();
+    plat::queue_key('1', u'1', false, false);
+    pump();
+    EXPECT_TRUE(
+        test::matches(g_log.of({WM_KEYDOWN, WM_CHAR, WM_KEYUP}), {{p, WM_KEYDOWN, '1', 0, queued},
+                                                                  {p, WM_CHAR, u'1', 0, queued},
+                                                                  {p, WM_KEYUP, '1', 0, queued}}))
+        << "the hidden window gets no keys";
 }
 
 SHORT g_ctrl_at_keydown = 0;

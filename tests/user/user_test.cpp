@@ -60,10 +60,7 @@ LRESULT CALLBACK NestingProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) {
 }
 
 TEST_F(UserTest, SendMessageCallsAtOnceAndReentrantly) {
-    WNDCLASSW wc = {};
-    wc.lpfnWndProc = NestingProc;
-    wc.lpszClassName = u"nest";
-    ASSERT_NE(RegisterClassW(&wc), 0);
+    ASSERT_NE(register_class(u"nest", NestingProc), 0);
     HWND a = CreateWindowExW(0, u"nest", u"a", 0, 0, 0, 10, 10, nullptr, nullptr, nullptr, nullptr);
     g_other =
         CreateWindowExW(0, u"nest", u"b", 0, 0, 0, 10, 10, nullptr, nullptr, nullptr, nullptr);
@@ -308,14 +305,97 @@ TEST_F(UserTest, DefaultWindowPlacementIsTheWorkArea) {
     EXPECT_EQ(r.bottom, 374);
 }
 
-TEST_F(UserTest, CreateWindowSendsCreateThenSizeThenMove) {
+TEST_F(UserTest, CreateWindowSendsCreateThenSizeThenMoveThenShowWindow) {
+    struct Case {
+        const char *what;
+        bool child;
+        DWORD style;
+    } cases[] = {{"top-level, visible", false, WS_VISIBLE},
+                 {"child, visible", true, WS_VISIBLE},
+                 {"top-level, hidden", false, 0}};
+    HWND parent = make(0, 26, 240, 348);
+    for (const Case &c : cases) {
+        g_log.clear();
+        HWND w = make(3, 4, 50, 60, c.child ? parent : nullptr, c.style);
+        std::vector<test::expected_message> expected = {
+            {w, WM_CREATE, 0, 0, sent | any_lparam},
+            {w, WM_SIZE, SIZE_RESTORED, MAKELPARAM(50, 60), sent},
+            {w, WM_MOVE, 0, MAKELPARAM(3, 4), sent}};
+        if (c.style & WS_VISIBLE) expected.push_back({w, WM_SHOWWINDOW, TRUE, 0, sent});
+        EXPECT_TRUE(matches(g_log.of({WM_CREATE, WM_SIZE, WM_MOVE, WM_SHOWWINDOW}), expected))
+            << c.what;
+        EXPECT_EQ(IsWindowVisible(w) != FALSE, (c.style & WS_VISIBLE) != 0) << c.what;
+    }
+}
+
+// A program's main window that focuses its child while handling WM_CREATE is activated
+// there, before the child gets the focus, and not again once it is shown.
+HWND g_hwndCreatedChild = nullptr;
+LRESULT CALLBACK FocusChildAtCreate(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) {
+    g_log.record(hwnd, msg, wp, lp);
+    if (msg == WM_CREATE) {
+        g_hwndCreatedChild = CreateWindowExW(0, kLogClass, u"", WS_CHILD | WS_VISIBLE, 4, 58, 135,
+                                             34, hwnd, (HMENU)7, nullptr, nullptr);
+        SetFocus(g_hwndCreatedChild);
+        return 0;
+    }
+    return DefWindowProcW(hwnd, msg, wp, lp);
+}
+
+TEST_F(UserTest, FocusGivenDuringCreationActivatesTheWindowFirst) {
+    register_class(u"focus at create", FocusChildAtCreate);
+    plat::set_program_running(true);
     g_log.clear();
-    HWND w = make(3, 4, 50, 60);
-    EXPECT_TRUE(matches(g_log.of({WM_CREATE, WM_SIZE, WM_MOVE}),
-                        {{w, WM_CREATE, 0, 0, sent | any_lparam},
-                         {w, WM_SIZE, SIZE_RESTORED, MAKELPARAM(50, 60), sent},
-                         {w, WM_MOVE, 0, MAKELPARAM(3, 4), sent}}));
-    EXPECT_TRUE(IsWindowVisible(w));
+    HWND main = CreateWindowExW(0, u"focus at create", u"", WS_VISIBLE, 0, 26, 240, 348, nullptr,
+                                nullptr, nullptr, nullptr);
+    plat::set_program_running(false);
+    HWND child = g_hwndCreatedChild;
+    g_log.name(main, "main");
+    g_log.name(child, "child");
+    EXPECT_TRUE(matches(
+        g_log.of({WM_CREATE, WM_ACTIVATE, WM_SETFOCUS, WM_KILLFOCUS, WM_SIZE, WM_SHOWWINDOW}),
+        {{main, WM_CREATE, 0, 0, sent | any_lparam},
+         {child, WM_CREATE, 0, 0, sent | any_lparam},
+         {child, WM_SIZE, SIZE_RESTORED, MAKELPARAM(135, 34), sent},
+         {child, WM_SHOWWINDOW, TRUE, 0, sent},
+         {main, WM_ACTIVATE, WA_ACTIVE, 0, sent},
+         {child, WM_SETFOCUS, 0, 0, sent},
+         {main, WM_SIZE, SIZE_RESTORED, MAKELPARAM(240, 348), sent},
+         {main, WM_SHOWWINDOW, TRUE, 0, sent}},
+        &g_log));
+    EXPECT_EQ(GetForegroundWindow(), main);
+    EXPECT_EQ(GetFocus(), child);
+    UnregisterClassW(u"focus at create", nullptr);
+}
+
+// Destroying the window that has the focus, or holds it, moves the focus out first (to the
+// parent, or nowhere), and the active window is deactivated before it is destroyed.
+TEST_F(UserTest, DestroyingTheFocusOrActiveWindowSendsKillFocusAndDeactivationFirst) {
+    plat::set_program_running(true);
+    HWND main = make(0, 26, 240, 348);
+    HWND field = make(4, 58, 135, 34, main);
+    plat::set_program_running(false);
+    g_log.name(main, "main");
+    g_log.name(field, "field");
+    SetFocus(field);
+    ASSERT_EQ(GetForegroundWindow(), main);
+    g_log.clear();
+    DestroyWindow(field);
+    EXPECT_TRUE(matches(g_log.of({WM_ACTIVATE, WM_KILLFOCUS, WM_SETFOCUS, WM_DESTROY}),
+                        {{field, WM_KILLFOCUS, (WPARAM)main, 0, sent},
+                         {main, WM_SETFOCUS, (WPARAM)field, 0, sent},
+                         {field, WM_DESTROY, 0, 0, sent}},
+                        &g_log));
+    EXPECT_EQ(GetFocus(), main);
+    g_log.clear();
+    DestroyWindow(main);
+    EXPECT_TRUE(matches(g_log.of({WM_ACTIVATE, WM_KILLFOCUS, WM_SETFOCUS, WM_DESTROY}),
+                        {{main, WM_ACTIVATE, WA_INACTIVE, 0, sent},
+                         {main, WM_KILLFOCUS, 0, 0, sent},
+                         {main, WM_DESTROY, 0, 0, sent}},
+                        &g_log));
+    EXPECT_EQ(GetFocus(), nullptr);
+    EXPECT_EQ(GetForegroundWindow(), nullptr);
 }
 
 TEST_F(UserTest, MoveWindowSendsSizeAndMoveOnlyForWhatChanged) {

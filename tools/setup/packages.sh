@@ -11,7 +11,8 @@ tavorin_packages=(
   g++-mingw-w64-i686
   help2man desktop-file-utils appstream lintian dpkg-dev
   libxtst-dev libxdamage-dev strace
-  emscripten node-acorn nodejs chromium
+  libatk1.0-dev libatk-bridge2.0-dev at-spi2-core dbus-daemon dbus-bin dbus-x11 python3-pyatspi
+  emscripten node-acorn nodejs chromium firefox-esr webkit2gtk-driver xclip
 )
 
 tavorin_install_packages() {
@@ -32,9 +33,9 @@ tavorin_install_packages() {
 }
 
 # Installs the npm packages of the browser tests (pinned in their package-lock.json) when they
-# are missing; quiet when present. A machine without npm skips those tests.
+# are missing or other pins; quiet when present. A machine without npm skips those tests.
 tavorin_install_node_packages() {
-  local dir=tests/web/browser
+  local dir
   # npm comes with some builds of nodejs; Debian's own is a package of its own.
   if ! command -v npm >/dev/null; then
     local sudo=()
@@ -42,12 +43,11 @@ tavorin_install_node_packages() {
     DEBIAN_FRONTEND=noninteractive "${sudo[@]}" apt-get install -y -qq --no-install-recommends npm \
       >/dev/null 2>&1 || return 0
   fi
-  [ -d "$dir/node_modules/playwright-core" ] ||
-    (cd "$dir" && npm ci --no-audit --no-fund --silent >/dev/null) ||
-    echo "npm ci failed in $dir: the browser test will be skipped"
-  # axe-core for the test of the page's accessibility layer.
-  dir=tests/web/access
-  [ -d "$dir/node_modules/axe-core" ] ||
-    (cd "$dir" && npm ci --no-audit --no-fund --silent >/dev/null) ||
-    echo "npm ci failed in $dir: the accessibility test will be skipped"
+  # The lock file copied into node_modules says which pins are installed there.
+  for dir in tests/web/browser tests/web/access; do
+    cmp -s "$dir/package-lock.json" "$dir/node_modules/.tavorin-installed-lock" && continue
+    (cd "$dir" && npm ci --no-audit --no-fund --silent >/dev/null &&
+      cp package-lock.json node_modules/.tavorin-installed-lock) ||
+      echo "npm ci failed in $dir: its browser tests will be skipped"
+  done
 }

@@ -160,6 +160,15 @@ const Tavorin = (() => {
     }
     e.preventDefault();
   });
+  // The device keeps at most the first 64 KiB of a paste's UTF-8 (plat::paste_limit_bytes),
+  // which no more than as many UTF-16 units can fill: the rest of a huge clipboard is left
+  // here, before it is copied into the module's memory, and never half of a surrogate pair.
+  function pasteStart(text) {
+    const units = 65536;
+    if (text.length <= units) return text;
+    const last = text.charCodeAt(units - 1);
+    return text.slice(0, last >= 0xD800 && last <= 0xDBFF ? units - 1 : units);
+  }
   window.addEventListener('paste', (e) => {
     const text = (e.clipboardData || window.clipboardData).getData('text');
     e.preventDefault();
@@ -176,7 +185,7 @@ const Tavorin = (() => {
   });
 
   // --- for tests and for the page's own buttons ---
-  api.paste = (text) => { pasteTexts.push(text); push(EV.paste); };
+  api.paste = (text) => { pasteTexts.push(pasteStart(text)); push(EV.paste); };
   api.tap = (x, y) => { push(EV.down, x, y); push(EV.up, x, y); };
   api.softkey = (which) => push(EV.softkey, which);
   api.rotate = (degrees) => push(EV.rotate, degrees);

@@ -54,6 +54,8 @@ steps input_of(const conversion_case &c) {
     steps s;
     if (c.category != length) s += choose_category(c.category);
     if (c.source != 0) s += choose_unit(c.source, unit_count(c.category));
+    // A category chosen in portrait took the focus from the field.
+    if (c.category != length) s += tap_entry_field();
     return s + paste(c.text);
 }
 

@@ -5,7 +5,9 @@
 namespace test {
 namespace {
 
-const steps kTemperature = choose_category(temperature);
+// Choosing a category in portrait hides the field, which loses the focus: it is tapped
+// before typing.
+const steps kTemperature = choose_category(temperature) + tap_entry_field();
 const steps kHome = key("home");
 const steps kEnd = key("end");
 const steps kLeft = key("left");
@@ -33,7 +35,7 @@ const std::vector<entry_case> kEntryCases = {
     {"MinusRefusedInLength", type("-5"), "5", 1, {}},
     {"MinusRefusedOutsideTemperature", type("5") + kHome + type("-"), "5", 0, {{"mm", "5"}}},
     {"MinusRefusedInFrontInWeight",
-     choose_category(weight) + type("5") + kHome + type("-"),
+     choose_category(weight) + tap_entry_field() + type("5") + kHome + type("-"),
      "5",
      0,
      {}},
@@ -108,7 +110,8 @@ const std::vector<entry_case> kEntryCases = {
     {"LetterGoesAtTheNextBackspace", paste("12a") + kBack, "1", 1, {{"mm", "1"}}},
     {"LetterGoesAtTheNextSpace", paste("12a") + kSpace, "12", 2, {{"mm", "12"}}},
     {"LetterGoesAtASpaceThatSwallows", paste("5x") + kSpace + type("6") + kBack, "56", 2, {}},
-    // "Clear" and a new category empty the field; the same category keeps it.
+    // "Clear" and a new category empty the field; the same category keeps it. The field,
+    // hidden while the category was chosen, is tapped to give it the focus back.
     {"ClearEmpties", type("12") + tap_soft_key_left(), "", 0, {{"mm", ""}, {"mile", ""}}},
     {"TypingAfterClear",
      type("12") + tap_soft_key_left() + type("3"),
@@ -116,13 +119,17 @@ const std::vector<entry_case> kEntryCases = {
      1,
      {{"mm", "3"}, {"cm", "0.3"}}},
     {"AnotherCategoryEmptiesTheField",
-     type("12") + choose_category(weight),
+     type("12") + choose_category(weight) + tap_entry_field(),
      "",
      0,
      {{"mg", ""}, {"kg", ""}}},
-    {"TheSameCategoryKeepsTheText", type("12") + choose_category(length), "12", 2, {{"mm", "12"}}},
+    {"TheSameCategoryKeepsTheText",
+     type("12") + choose_category(length) + tap_entry_field(),
+     "12",
+     2,
+     {{"mm", "12"}}},
     {"SwallowSurvivesACategoryChange",
-     kSpace + choose_category(weight) + type("4") + kBack,
+     kSpace + choose_category(weight) + tap_entry_field() + type("4") + kBack,
      "4",
      1,
      {}},

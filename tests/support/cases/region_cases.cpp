@@ -31,8 +31,9 @@ const std::vector<region_case> kRegionCases = {
 };
 
 steps region_input() {
-    return choose_category(weight) + choose_unit(2, unit_count(weight)) + type("1") + look() +
-           choose_category(volume) + choose_unit(3, unit_count(volume)) + type("1") + look();
+    return choose_category(weight) + choose_unit(2, unit_count(weight)) + tap_entry_field() +
+           type("1") + look() + choose_category(volume) + choose_unit(3, unit_count(volume)) +
+           tap_entry_field() + type("1") + look();
 }
 
 } // namespace test

@@ -163,8 +163,9 @@ async function main() {
     await reader.press(await reader.find('Weight'));
     await idle();
     await settle();
+    // The chosen category hid the field, which lost the focus: a finger taps it again.
     const field = await reader.byRole('textbox');
-    await reader.focus(field);
+    await tapAt(await reader.centre(field));
     // The phone's keyboard types into the input as text, with no key codes.
     for (const c of '12.5') {
       await cdp.send('Input.insertText', { text: c });

@@ -6,6 +6,7 @@
 
 #include <cstdint>
 #include <string>
+#include <string_view>
 #include <vector>
 
 union pixman_image; // pixman declares its image type as a union
@@ -77,6 +78,16 @@ struct device_options {
 // else the folder of the build tree the executable was built in.
 std::string standard_files_dir();
 
+// What a host finds of a file it is given to read: opened without blocking and looked at
+// before anything reads it, so that a FIFO or a device is refused at once, not waited on.
+enum class file_check { regular, unreadable, not_regular };
+file_check check_regular_file(const std::string &path);
+
+// Why the device could not draw text with the fonts of that folder of standard files: a
+// sentence naming the fonts' folder when one of the device's fonts is missing or cannot be
+// read there; empty when all can. Hosts check it before they start the device.
+std::string device_fonts_problem(const std::string &files_dir);
+
 // Starts the device on a host: screen, shell windows, registry. Call once per process.
 void device_start(host &h, const device_options &options);
 
@@ -109,8 +120,15 @@ void input_key(unsigned vk, char16_t ch, bool ctrl = false, bool shift = false);
 void input_rotate(int degrees);
 // Taps the left (0) or right (1) soft key of the menu bar.
 void input_softkey(int which);
-// Puts UTF-8 text on the device clipboard and pastes it into the focus window.
-void input_paste(const std::string &utf8);
+// A paste is at most the first paste_limit_bytes of the clipboard's text: a field holds far
+// less, and a huge clipboard must cost no more than a small one. Hosts cut what they take
+// from their clipboard with paste_prefix before it is copied anywhere.
+constexpr size_t paste_limit_bytes = 65536;
+// The longest start of utf8 of at most paste_limit_bytes that ends on a character boundary.
+std::string_view paste_prefix(std::string_view utf8);
+// Puts UTF-8 text on the device clipboard, at most its paste_prefix, and pastes it into the
+// focus window.
+void input_paste(std::string_view utf8);
 // The user asks the program to end (its window closed, a signal): the device posts
 // WM_CLOSE to the program's main window, as the program's own Exit sends it, or ends the
 // message loop when the program has no window.
