@@ -36,7 +36,7 @@ pixel_store *new_store(int width, int height) {
     // pixman allocates cleared pixels when it is given none: a new bitmap is black.
     pixman_image_t *img = pixman_image_create_bits(PIXMAN_x8r8g8b8, width, height, nullptr, 0);
     if (!img) return nullptr;
-    return new pixel_store{1, img, owed_fill{false, {0, 0, 0, 0}, 0}};
+    return new pixel_store{1, img, {}};
 }
 
 void retain(pixel_store *store) {
@@ -288,8 +288,7 @@ decoded decode_resource(const void *data, DWORD size) {
     if (!plat::decode_png(static_cast<const uint8_t *>(data), size, &png,
                           plat::png_alpha::straight))
         return {nullptr, 0};
-    return {new pixel_store{1, png.pixels, owed_fill{false, {0, 0, 0, 0}, 0}},
-            png.has_alpha ? 32 : 24};
+    return {new pixel_store{1, png.pixels, {}}, png.has_alpha ? 32 : 24};
 }
 
 std::unordered_map<const void *, decoded> &decoded_resources() {

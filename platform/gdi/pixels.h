@@ -8,14 +8,25 @@
 #include "gdi/objects.h"
 
 #include <pixman.h>
+#include <vector>
 
 namespace plat::gdi {
 
-// A solid fill of a rectangle made into a store but not yet written (see fill_area).
+// Solid fills of one colour made into a store but not yet written (see fill_area): bands of
+// rows, top to bottom and apart, each owing a few runs of pixels (left to right, apart) in
+// every row it spans.
+struct owed_run {
+    int x1, x2; // never empty
+};
+struct owed_band {
+    static constexpr int kMaxRuns = 4;
+    int y1, y2; // image coordinates, inside the image
+    int runs;   // at least one
+    owed_run run[kMaxRuns];
+};
 struct owed_fill {
-    bool owed;
-    pixman_box32_t box; // image coordinates, inside the image
-    COLORREF color;
+    std::vector<owed_band> bands;
+    COLORREF color = 0;
 };
 
 struct pixel_store {
@@ -45,11 +56,11 @@ struct target {
 // deferred: it must then call settle (or discard_pending) for what it is about to touch.
 bool dc_target(object &dc, bool for_write, target *out, bool deferred = false);
 
-// A solid fill of a rectangle into a bitmap may be deferred: a full repaint fills its back
-// buffer and then fills most of it again with a backdrop, and pixels covered before anyone
-// looks at them need not be written twice. A store owes at most one such fill; drawing
-// calls settle it before they touch pixels under it, and a later fill or an opaque copy
-// over it takes it back without writing it.
+// A solid fill into a bitmap may be deferred: a full repaint fills its back buffer and then
+// draws over most of it, and pixels covered before anyone looks at them, or never looked at,
+// need not be written. A store owes fills of at most one colour; drawing calls settle what
+// is owed under the pixels they read or blend with, and a later fill or an opaque copy
+// takes back what it covers without writing it.
 
 // Fills an area (image coordinates, inside the image) of the target with a colour; on a
 // bitmap the writing of a rectangle may wait until its pixels are used.

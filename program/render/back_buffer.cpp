@@ -18,13 +18,13 @@ void CreateBackBuffer()
     LoadAllImages();
 }
 
-// Recomposes the screen from black and copies only the invalid rectangle. Only that
-// rectangle is cleared first: nothing else of the back buffer is ever copied, so what is
-// left elsewhere from earlier paints does not matter.
+// Recomposes the whole screen from black, then copies only the invalid rectangle to the
+// window: nothing of an earlier paint survives in the back buffer.
 void PaintWindow(HDC hdc, PAINTSTRUCT *pps)
 {
+    const RECT rcBack = {0, 0, BACK_BUFFER_SIZE, BACK_BUFFER_SIZE};
     const RECT *prc = &pps->rcPaint;
-    FillRect(g_hdcBack, prc, (HBRUSH)GetStockObject(BLACK_BRUSH));
+    FillRect(g_hdcBack, &rcBack, (HBRUSH)GetStockObject(BLACK_BRUSH));
     PaintScreen(g_hdcBack);
     BitBlt(hdc, prc->left, prc->top, prc->right - prc->left, prc->bottom - prc->top, g_hdcBack,
            prc->left, prc->top, SRCCOPY);

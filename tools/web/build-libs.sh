@@ -56,6 +56,14 @@ emcmake cmake -S "$f" -B "$prefix/obj/freetype" -DCMAKE_BUILD_TYPE=Release \
 cmake --build "$prefix/obj/freetype" -j4 >/dev/null
 cmake --install "$prefix/obj/freetype" >/dev/null
 
+# Each library's licence, named after its source package, for the page's notices
+# (tools/web/notices.js).
+mkdir -p "$prefix/share/licenses"
+cp "${dir[zlib]}/LICENSE" "$prefix/share/licenses/zlib"
+cp "${dir[libpng1.6]}/LICENSE" "$prefix/share/licenses/libpng1.6"
+cp "${dir[pixman]}/COPYING" "$prefix/share/licenses/pixman"
+cp "${dir[freetype]}/docs/FTL.TXT" "$prefix/share/licenses/freetype"
+
 rm -rf "$prefix/obj"
 touch "$prefix/.complete"
 echo "$prefix"
