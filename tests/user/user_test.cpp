@@ -398,6 +398,7 @@ TEST_F(UserTest, DestroyingTheFocusOrActiveWindowSendsKillFocusAndDeactivationFi
     EXPECT_EQ(GetForegroundWindow(), nullptr);
 }
 
+// Only for what changed, and WM_MOVE before WM_SIZE when both did.
 TEST_F(UserTest, MoveWindowSendsSizeAndMoveOnlyForWhatChanged) {
     HWND w = make(0, 26, 240, 348);
     pump();
@@ -411,11 +412,84 @@ TEST_F(UserTest, MoveWindowSendsSizeAndMoveOnlyForWhatChanged) {
     for (const Case &c : cases) {
         g_log.clear();
         MoveWindow(w, c.x, c.y, c.cx, c.cy, FALSE);
-        EXPECT_EQ(of(WM_SIZE).size(), c.size ? 1u : 0u) << c.cx << "x" << c.cy;
-        EXPECT_EQ(of(WM_MOVE).size(), c.move ? 1u : 0u) << c.x << "," << c.y;
-        if (c.size) {
-            EXPECT_EQ(of(WM_SIZE)[0].lParam, MAKELPARAM(c.cx, c.cy));
-        }
+        std::vector<test::expected_message> expected;
+        if (c.move) expected.push_back({w, WM_MOVE, 0, MAKELPARAM(c.x, c.y), test::sent});
+        if (c.size)
+            expected.push_back({w, WM_SIZE, SIZE_RESTORED, MAKELPARAM(c.cx, c.cy), test::sent});
+        EXPECT_TRUE(test::matches(g_log.of({WM_SIZE, WM_MOVE}), expected, &g_log))
+            << c.x << "," << c.y << " " << c.cx << "x" << c.cy;
+    }
+}
+
+// Moving, resizing, showing or hiding a window erases what it shows or uncovers before the
+// call returns, parents before children and before the window hears WM_MOVE or WM_SIZE; the
+// paints that follow erase nothing again.
+TEST_F(UserTest, WhatAWindowChangeShowsOrUncoversIsErasedAtOnce) {
+    using test::any_wparam;
+    using test::posted;
+    using test::sent;
+    struct Case {
+        const char *what;
+        bool child_hidden_first;
+        void (*change)(HWND parent, HWND child);
+        // Rows of the parent (p) and the child (c), as indices into {parent, child}.
+        struct Row {
+            int window;
+            UINT message;
+            WPARAM wParam;
+            LPARAM lParam;
+            unsigned flags;
+        };
+        std::vector<Row> expected;
+    } cases[] = {
+        {"the parent resized",
+         false,
+         [](HWND p, HWND) { MoveWindow(p, 0, 26, 240, 300, FALSE); },
+         {{0, WM_ERASEBKGND, 0, 0, sent | any_wparam},
+          {1, WM_ERASEBKGND, 0, 0, sent | any_wparam},
+          {0, WM_SIZE, SIZE_RESTORED, MAKELPARAM(240, 300), sent},
+          {0, WM_PAINT, 0, 0, posted},
+          {1, WM_PAINT, 0, 0, posted}}},
+        {"the child moved and resized",
+         false,
+         [](HWND, HWND c) { MoveWindow(c, 20, 10, 120, 30, FALSE); },
+         {{0, WM_ERASEBKGND, 0, 0, sent | any_wparam},
+          {1, WM_ERASEBKGND, 0, 0, sent | any_wparam},
+          {1, WM_MOVE, 0, MAKELPARAM(20, 10), sent},
+          {1, WM_SIZE, SIZE_RESTORED, MAKELPARAM(120, 30), sent},
+          {0, WM_PAINT, 0, 0, posted},
+          {1, WM_PAINT, 0, 0, posted}}},
+        {"the child hidden",
+         false,
+         [](HWND, HWND c) { ShowWindow(c, SW_HIDE); },
+         {{1, WM_SHOWWINDOW, FALSE, 0, sent},
+          {0, WM_ERASEBKGND, 0, 0, sent | any_wparam},
+          {0, WM_PAINT, 0, 0, posted}}},
+        {"the child shown",
+         true,
+         [](HWND, HWND c) { ShowWindow(c, SW_SHOW); },
+         {{1, WM_SHOWWINDOW, TRUE, 0, sent},
+          {1, WM_ERASEBKGND, 0, 0, sent | any_wparam},
+          {1, WM_PAINT, 0, 0, posted}}},
+    };
+    for (const Case &c : cases) {
+        HWND parent = make(0, 26, 240, 348);
+        HWND child = make(10, 10, 100, 30, parent, c.child_hidden_first ? 0 : WS_VISIBLE);
+        pump();
+        g_log.clear();
+        c.change(parent, child);
+        pump();
+        const HWND windows[] = {parent, child};
+        std::vector<test::expected_message> expected;
+        for (const auto &r : c.expected)
+            expected.push_back({windows[r.window], r.message, r.wParam, r.lParam, r.flags});
+        g_log.name(parent, "parent");
+        g_log.name(child, "child");
+        EXPECT_TRUE(test::matches(
+            g_log.of({WM_ERASEBKGND, WM_SIZE, WM_MOVE, WM_SHOWWINDOW, WM_PAINT}), expected, &g_log))
+            << c.what;
+        DestroyWindow(parent);
+        pump();
     }
 }
 
