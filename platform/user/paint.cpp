@@ -11,6 +11,7 @@
 #include "internal.h"
 
 #include <set>
+#include <vector>
 
 namespace plat {
 
@@ -159,11 +160,19 @@ BOOL EndPaint(HWND hWnd, const PAINTSTRUCT *lpPaint) {
     return TRUE;
 }
 
+// As Win32's does, UpdateWindow paints the window's children too, each after its parent and
+// front to back, every one that shows and has something to paint.
 BOOL UpdateWindow(HWND hWnd) {
     window *w = find_window(hWnd);
     if (!w) return FALSE;
     if (plat::is_visible(w) && pixman_region32_not_empty(&w->update))
         SendMessageW(hWnd, WM_PAINT, 0, 0);
+    if (!(w = find_window(hWnd))) return TRUE;
+    std::vector<HWND> children;
+    for (window *c : w->children)
+        children.push_back(c->handle);
+    for (HWND child : children)
+        UpdateWindow(child);
     return TRUE;
 }
 

@@ -114,6 +114,45 @@ TEST_F(UserTest, UpdateWindowPaintsAtOnceOnlyWhenSomethingIsInvalid) {
     EXPECT_TRUE(pump().empty());
 }
 
+// UpdateWindow paints, before it returns, the window and those of its children that show and
+// have something to paint, each after its parent; nothing is left for the loop.
+TEST_F(UserTest, UpdateWindowPaintsTheChildrenToo) {
+    struct Case {
+        const char *what;
+        bool parent_invalid, child_invalid, grandchild_invalid, child_shown;
+        std::vector<int> painted; // 0 the parent, 1 the child, 2 the grandchild
+    } cases[] = {
+        {"all invalid", true, true, true, true, {0, 1, 2}},
+        {"only the child", false, true, false, true, {1}},
+        {"only the grandchild", false, false, true, true, {2}},
+        {"the parent and the grandchild", true, false, true, true, {0, 2}},
+        {"the child hidden", true, true, true, false, {0}},
+        {"nothing", false, false, false, true, {}},
+    };
+    for (const Case &c : cases) {
+        HWND parent = make(0, 26, 200, 200);
+        HWND child = make(10, 10, 100, 100, parent, c.child_shown ? WS_VISIBLE : 0);
+        HWND grandchild = make(5, 5, 50, 50, child);
+        pump();
+        const HWND windows[] = {parent, child, grandchild};
+        const bool invalid[] = {c.parent_invalid, c.child_invalid, c.grandchild_invalid};
+        for (int i = 0; i < 3; i++)
+            if (invalid[i]) InvalidateRect(windows[i], nullptr, FALSE);
+        g_paints.clear();
+        UpdateWindow(parent);
+        std::vector<int> painted;
+        for (const auto &p : g_paints)
+            for (int i = 0; i < 3; i++)
+                if (p.first == windows[i]) painted.push_back(i);
+        EXPECT_EQ(painted, c.painted) << c.what;
+        g_log.clear();
+        pump();
+        EXPECT_TRUE(of(WM_PAINT).empty()) << c.what << ": left for the loop";
+        DestroyWindow(parent);
+        pump();
+    }
+}
+
 TEST_F(UserTest, HiddenWindowsDoNotPaint) {
     HWND w = make(0, 26, 100, 100, nullptr, 0);
     InvalidateRect(w, nullptr, FALSE);

@@ -117,11 +117,6 @@ KNOWN_DIFFERENCES = [
      [r'^message "edit" WM_SHOWWINDOW 0x1$'],
      "the device sends WM_SHOWWINDOW to a child window created with WS_VISIBLE; Win32 "
      "shows it without one"),
-    ("UpdateWindow paints the children too", "device", TRACED_STARTS, "both",
-     [r'^message "edit" WM_PAINT$', r'^message "tavorin" WM_CTLCOLOREDIT$',
-      r'^message "tavorin" WM_SETTINGCHANGE 0xe0$'],
-     "Win32's UpdateWindow paints the window's children as well, so the entry field paints "
-     "before the program's loop starts; the device paints the main window alone then"),
     ("the edit asks for its colours as it takes the focus", "wine", ("category dropdown",),
      "wine", [r'^message "tavorin" WM_CTLCOLOREDIT$'],
      "Wine's edit sends its parent WM_CTLCOLOREDIT when it gains the focus, before it "
