@@ -2,6 +2,7 @@
 #include "fixture.h"
 
 #include <algorithm>
+#include <optional>
 
 namespace {
 
@@ -379,6 +380,49 @@ LRESULT CALLBACK FocusChildAtCreate(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) {
         return 0;
     }
     return DefWindowProcW(hwnd, msg, wp, lp);
+}
+
+plat::window_owner g_ownerAtCreate;
+LRESULT CALLBACK RecordOwnerAtCreate(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) {
+    if (msg == WM_CREATE) g_ownerAtCreate = plat::owner_of(hwnd);
+    return DefWindowProcW(hwnd, msg, wp, lp);
+}
+
+// A window the device makes while the program runs is the device's from its first message,
+// so nothing it hears as it is created counts as the program's.
+TEST_F(UserTest, TheDevicesWindowsAreItsOwnFromTheirCreation) {
+    register_class(u"owner at create", RecordOwnerAtCreate);
+    struct Case {
+        const char *what;
+        bool program_running, in_device_scope;
+        plat::window_owner expected;
+    } cases[] = {
+        {"made by the program", true, false, plat::window_owner::program},
+        {"made by the device while the program runs", true, true, plat::window_owner::device},
+        {"made before the program runs", false, false, plat::window_owner::device},
+    };
+    for (const Case &c : cases) {
+        plat::set_program_running(c.program_running);
+        HWND hwnd;
+        {
+            std::optional<plat::device_windows_scope> scope;
+            if (c.in_device_scope) scope.emplace();
+            g_ownerAtCreate = plat::window_owner::other;
+            hwnd = CreateWindowExW(WS_EX_TOPMOST, u"owner at create", u"", WS_POPUP, 0, 0, 10, 10,
+                                   nullptr, nullptr, nullptr, nullptr);
+        }
+        plat::set_program_running(false);
+        EXPECT_EQ(g_ownerAtCreate, c.expected) << c.what << ": in WM_CREATE";
+        EXPECT_EQ(plat::owner_of(hwnd), c.expected) << c.what << ": after";
+        DestroyWindow(hwnd);
+    }
+    // The scope's end gives the program's windows back to it.
+    plat::set_program_running(true);
+    HWND hwnd = CreateWindowExW(0, u"owner at create", u"", WS_POPUP, 0, 0, 10, 10, nullptr,
+                                nullptr, nullptr, nullptr);
+    plat::set_program_running(false);
+    EXPECT_EQ(plat::owner_of(hwnd), plat::window_owner::program);
+    DestroyWindow(hwnd);
 }
 
 TEST_F(UserTest, FocusGivenDuringCreationActivatesTheWindowFirst) {

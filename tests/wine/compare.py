@@ -109,10 +109,6 @@ PARAMETERS_COMPARED = {
 # the patterns of those lines, and the reason.
 TRACED_STARTS = ("the start", "a start in landscape")
 KNOWN_DIFFERENCES = [
-    ("the shell's windows made during WinMain count as the program's", "device",
-     TRACED_STARTS, "device", [r'^message "menubar" '],
-     "the device marks the menu bar as the shell's only once it is made, so the trace takes "
-     "its creation messages for the program's"),
     ("a child made visible hears WM_SHOWWINDOW", "device", TRACED_STARTS, "device",
      [r'^message "edit" WM_SHOWWINDOW 0x1$'],
      "the device sends WM_SHOWWINDOW to a child window created with WS_VISIBLE; Win32 "
