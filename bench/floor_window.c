@@ -5,7 +5,8 @@
  * back), which no program's figure can go under. Ends at SIGTERM. */
 #include <X11/Xlib.h>
 
-int main(void) {
+int main(void)
+{
     Display *d = XOpenDisplay(NULL);
     if (!d) return 1;
     Window w = XCreateSimpleWindow(d, DefaultRootWindow(d), 0, 0, 480, 800, 0, 0, 0);
@@ -14,7 +15,8 @@ int main(void) {
     XMapWindow(d, w);
     GC gc = XCreateGC(d, w, 0, NULL);
     unsigned long colour = 0;
-    for (;;) {
+    for (;;)
+    {
         XEvent e;
         XNextEvent(d, &e);
         if (e.type != KeyPress) continue;

@@ -74,7 +74,8 @@ std::pair<double, double> wait_for_frames(int fd, steady::time_point start)
     const std::string first = "first frame presented at ";
     const std::string settled = "program's first screen presented at ";
     double start_ms = std::chrono::duration<double, std::milli>(start.time_since_epoch()).count();
-    auto moment = [&](const std::string &seen, const std::string &what) {
+    auto moment = [&](const std::string &seen, const std::string &what)
+    {
         size_t at = seen.find(what);
         if (at == std::string::npos || seen.find('\n', at) == std::string::npos) return -1.0;
         return std::atof(seen.c_str() + at + what.size()) - start_ms;
@@ -180,8 +181,7 @@ void report(const command &c, const command &reference)
                 std::printf("%-44s (not reported: was tavorin built with the hook?)\n", label);
             else
                 std::printf("%-44s %8.2f %8.2f %8s %6.2fx\n", label, median(ok),
-                            *std::min_element(ok.begin(), ok.end()), "",
-                            median(ok) / reference_ms);
+                            *std::min_element(ok.begin(), ok.end()), "", median(ok) / reference_ms);
         }
     }
 }

@@ -206,20 +206,36 @@ struct key {
     char16_t ch;
 };
 const key kKeys[] = {
-    {'0', u'0'}, {'1', u'1'}, {'2', u'2'}, {'5', u'5'}, {'9', u'9'},
-    {VK_OEM_PERIOD, u'.'}, {VK_OEM_MINUS, u'-'}, {VK_BACK, 8}, {VK_SPACE, u' '},
-    {VK_LEFT, 0}, {VK_RIGHT, 0}, {VK_HOME, 0}, {VK_END, 0}, {'E', u'e'}, {0, u','}, {0, u'+'},
+    {'0', u'0'},
+    {'1', u'1'},
+    {'2', u'2'},
+    {'5', u'5'},
+    {'9', u'9'},
+    {VK_OEM_PERIOD, u'.'},
+    {VK_OEM_MINUS, u'-'},
+    {VK_BACK, 8},
+    {VK_SPACE, u' '},
+    {VK_LEFT, 0},
+    {VK_RIGHT, 0},
+    {VK_HOME, 0},
+    {VK_END, 0},
+    {'E', u'e'},
+    {0, u','},
+    {0, u'+'},
 };
-const char *const kPasteChars[] = {"0", "1", "7", ".", "-", "+", "e", " ", ",", "x", "\xC3\xA9", "\xE2\x80\x94"};
+const char *const kPasteChars[] = {"0", "1", "7", ".", "-",        "+",
+                                   "e", " ", ",", "x", "\xC3\xA9", "\xE2\x80\x94"};
 const char16_t *const kFiles[] = {u"\\Windows\\unit_length.png", u"\\Windows\\unit_area.png",
-                                  u"\\Windows\\dropdown_list.png", u"\\Windows\\dropdown_shadow_hor.png"};
+                                  u"\\Windows\\dropdown_list.png",
+                                  u"\\Windows\\dropdown_shadow_hor.png"};
 const char16_t kVibeKey[] = u"HKEY_CURRENT_USER\\ControlPanel\\VibeTonz";
 const char16_t kPhoneKey[] = u"HKEY_LOCAL_MACHINE\\System\\State\\Dastrel\\Phone";
 
 // The scratch folder of the host files below, removed when the process ends.
 std::string scratch_dir;
 void remove_scratch_dir() {
-    for (const char *name : {"/garbage.png", "/empty.png"}) unlink((scratch_dir + name).c_str());
+    for (const char *name : {"/garbage.png", "/empty.png"})
+        unlink((scratch_dir + name).c_str());
     rmdir(scratch_dir.c_str());
 }
 
@@ -293,7 +309,10 @@ struct fuzz_device {
     void event(reader &in) {
         uint8_t op = in.byte() % 12;
         switch (op) {
-        case 0: case 1: case 2: case 3:
+        case 0:
+        case 1:
+        case 2:
+        case 3:
             stylus(op, in);
             break;
         case 4: {
@@ -325,7 +344,9 @@ struct fuzz_device {
                 if (which % 4 == 0) plat::registry_set_dword(kVibeKey, u"TouchVibeOn", value % 3);
                 if (which % 4 == 1) plat::registry_set_dword(kVibeKey, u"TouchVibeStrength", value);
                 if (which % 4 == 2) plat::registry_set_dword(kPhoneKey, u"IMEICountry", value);
-                if (which % 4 == 3) plat::registry_remove(kVibeKey, value % 2 ? u"TouchVibeOn" : u"TouchVibeStrength");
+                if (which % 4 == 3)
+                    plat::registry_remove(kVibeKey,
+                                          value % 2 ? u"TouchVibeOn" : u"TouchVibeStrength");
             });
             break;
         }

@@ -41,7 +41,8 @@ void check_numbers(const replay::command &c) {
             FUZZ_CHECK(is_coordinate(c.numbers[k]));
         FUZZ_CHECK(c.numbers[4] >= 0 && c.numbers[4] <= replay::kMaxMoves);
     } else if (c.name == "wait") {
-        FUZZ_CHECK(c.numbers.size() == 1 && c.numbers[0] >= 0 && c.numbers[0] <= replay::kMaxWaitMs);
+        FUZZ_CHECK(c.numbers.size() == 1 && c.numbers[0] >= 0 &&
+                   c.numbers[0] <= replay::kMaxWaitMs);
     } else if (c.name == "key") {
         FUZZ_CHECK(c.numbers.size() == 1 && c.numbers[0] >= 0 && c.numbers[0] < 6);
     } else if (c.name == "reg") {

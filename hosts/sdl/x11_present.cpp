@@ -116,8 +116,7 @@ bool x11_present::attach(SDL_Window *window, int scale) {
     s_->scale = scale;
     s_->gc = XCreateGC(display, s_->window, 0, nullptr);
     s_->format = format;
-    if (format)
-        s_->window_picture = XRenderCreatePicture(display, s_->window, format, 0, nullptr);
+    if (format) s_->window_picture = XRenderCreatePicture(display, s_->window, format, 0, nullptr);
     return true;
 }
 
@@ -131,8 +130,7 @@ pixels32 x11_present::image(int w, int h) {
     if (s.image && s.w == w && s.h == h)
         return {(uint32_t *)s.image->data, w, h, s.image->bytes_per_line / 4};
     free_image(s);
-    XImage *image =
-        XShmCreateImage(s.display, s.visual, s.depth, ZPixmap, nullptr, &s.shm, w, h);
+    XImage *image = XShmCreateImage(s.display, s.visual, s.depth, ZPixmap, nullptr, &s.shm, w, h);
     if (!image) return {nullptr, 0, 0, 0};
     if (image->bits_per_pixel != 32 || image->byte_order != LSBFirst) {
         XDestroyImage(image);
@@ -188,8 +186,7 @@ void x11_present::show(const screen_rect *rects, int count, int bar_rows, uint32
         XShmPutImage(s.display, s.pixmap, s.gc, s.image, r.x, r.y, r.x, r.y, (unsigned)r.w,
                      (unsigned)r.h, False);
         XRenderComposite(s.display, PictOpSrc, s.pixmap_picture, None, s.window_picture, r.x * k,
-                         r.y * k, 0, 0, r.x * k, r.y * k, (unsigned)(r.w * k),
-                         (unsigned)(r.h * k));
+                         r.y * k, 0, 0, r.x * k, r.y * k, (unsigned)(r.w * k), (unsigned)(r.h * k));
     }
     if (bar_rows > 0) {
         XSetForeground(s.display, s.gc, bar_colour);

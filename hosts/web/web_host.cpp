@@ -17,7 +17,9 @@
 #include <string>
 #include <vector>
 
-// The page's side, in page/host.js.
+// The page's side, in page/host.js, and the page's script bodies as they are written: the
+// formatter does not know JavaScript and would split its operators.
+// clang-format off
 EM_JS(double, web_now_ms, (), { return Tavorin.nowMs(); });
 EM_JS(double, web_local_time_s, (), { return Tavorin.localTimeS(); });
 EM_JS(int, web_manual_clock, (), { return Tavorin.manual ? 1 : 0; });
@@ -47,6 +49,7 @@ EM_JS(void, web_ended, (int code), { Tavorin.ended(code); });
 // snapshot as JSON (see access_export.h).
 EM_JS(int, web_wants_access, (), { return Tavorin.wantsAccess() ? 1 : 0; });
 EM_JS(void, web_access, (const char *json), { Tavorin.access(UTF8ToString(json)); });
+// clang-format on
 
 namespace {
 
@@ -127,21 +130,38 @@ class web_host : public plat::host {
         while (int kind = web_next_event(e)) {
             any = true;
             switch (kind) {
-            case ev_down: plat::input_stylus_down(e[0], e[1]); break;
-            case ev_move: plat::input_stylus_move(e[0], e[1]); break;
-            case ev_up: plat::input_stylus_up(e[0], e[1]); break;
-            case ev_key: plat::input_key((unsigned)e[0], (char16_t)e[1], e[2] != 0, e[3] != 0); break;
-            case ev_rotate: plat::input_rotate(e[0]); break;
-            case ev_turn: plat::input_rotate(((plat::screen_rotation() + e[0]) % 360 + 360) % 360); break;
-            case ev_softkey: plat::input_softkey(e[0]); break;
-            case ev_activate: plat::access_activate((uint32_t)e[0]); break;
+            case ev_down:
+                plat::input_stylus_down(e[0], e[1]);
+                break;
+            case ev_move:
+                plat::input_stylus_move(e[0], e[1]);
+                break;
+            case ev_up:
+                plat::input_stylus_up(e[0], e[1]);
+                break;
+            case ev_key:
+                plat::input_key((unsigned)e[0], (char16_t)e[1], e[2] != 0, e[3] != 0);
+                break;
+            case ev_rotate:
+                plat::input_rotate(e[0]);
+                break;
+            case ev_turn:
+                plat::input_rotate(((plat::screen_rotation() + e[0]) % 360 + 360) % 360);
+                break;
+            case ev_softkey:
+                plat::input_softkey(e[0]);
+                break;
+            case ev_activate:
+                plat::access_activate((uint32_t)e[0]);
+                break;
             case ev_paste:
                 if (char *text = web_paste_text()) {
                     plat::input_paste(text);
                     std::free(text);
                 }
                 break;
-            default: break;
+            default:
+                break;
             }
         }
         return any;

@@ -19,7 +19,7 @@ namespace {
 constexpr int kStockCount = DEFAULT_GUI_FONT + 1;
 
 struct object_table {
-    std::deque<object> slots; // a deque keeps every object where it is while the table grows
+    std::deque<object> slots;    // a deque keeps every object where it is while the table grows
     std::vector<object *> where; // each slot's address by index: a lookup is one load
     std::vector<uint32_t> free_slots;
     HGDIOBJ stock[kStockCount] = {};
@@ -36,9 +36,9 @@ struct object_table {
 // null or below 64 KB.
 constexpr unsigned kKindBits = 4;
 constexpr unsigned kIndexBits = sizeof(uintptr_t) >= 8 ? 28 : 16;
-constexpr unsigned kGenerationBits =
-    sizeof(uintptr_t) * 8 - kKindBits - kIndexBits > 32 ? 32
-                                                         : sizeof(uintptr_t) * 8 - kKindBits - kIndexBits;
+constexpr unsigned kGenerationBits = sizeof(uintptr_t) * 8 - kKindBits - kIndexBits > 32
+                                         ? 32
+                                         : sizeof(uintptr_t) * 8 - kKindBits - kIndexBits;
 constexpr uint32_t kIndexMask = (uint32_t)((1ull << kIndexBits) - 1);
 constexpr uint32_t kGenerationMask = (uint32_t)((1ull << kGenerationBits) - 1);
 

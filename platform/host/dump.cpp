@@ -28,9 +28,9 @@ bool recording = false;
 std::string window_line(HWND hwnd) {
     RECT r = {};
     GetWindowRect(hwnd, &r);
-    return lines::window(to_utf8(window_class_name(hwnd)), to_utf8(window_title(hwnd)),
-                         (int)r.left, (int)r.top, (int)r.right, (int)r.bottom,
-                         IsWindowVisible(hwnd) != FALSE, GetFocus() == hwnd);
+    return lines::window(to_utf8(window_class_name(hwnd)), to_utf8(window_title(hwnd)), (int)r.left,
+                         (int)r.top, (int)r.right, (int)r.bottom, IsWindowVisible(hwnd) != FALSE,
+                         GetFocus() == hwnd);
 }
 
 void list_windows(HWND hwnd, std::vector<std::string> &out) {
@@ -85,9 +85,9 @@ std::vector<std::string> dump_lines() {
     }
 
     for (const text_record &t : last_paint)
-        out.push_back(lines::text((int)t.rc.left, (int)t.rc.top, (int)t.rc.right,
-                                  (int)t.rc.bottom, GetRValue(t.color), GetGValue(t.color),
-                                  GetBValue(t.color), (long)t.height, to_utf8(t.text)));
+        out.push_back(lines::text((int)t.rc.left, (int)t.rc.top, (int)t.rc.right, (int)t.rc.bottom,
+                                  GetRValue(t.color), GetGValue(t.color), GetBValue(t.color),
+                                  (long)t.height, to_utf8(t.text)));
     return out;
 }
 

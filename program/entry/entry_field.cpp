@@ -9,6 +9,8 @@ HFONT g_hFont;
 
 void CreateEntryField(HWND hWndParent)
 {
+    // The paint font template's fields at height 25 (CreatePaintFont in render/), spelled out
+    // here as the field's own step gives them; a test holds the two alike.
     LOGFONTW lf = {};
     lf.lfHeight = 25;
     lf.lfWidth = 0;

@@ -203,6 +203,24 @@ HWND InputPanel()
     return nullptr;
 }
 
+// The entry field's font, spelled out where the field is made, is the paint font template's
+// at height 25, field for field.
+TEST(Window, EntryFontIsThePaintFontTemplate)
+{
+    DeviceSession session;
+    session.Start();
+    session.Do(
+        []
+        {
+            LOGFONTW lfEntry = {}, lfPaint = {};
+            ASSERT_EQ(GetObjectW(g_hFont, sizeof lfEntry, &lfEntry), (int)sizeof lfEntry);
+            HFONT hfont = CreatePaintFont(25);
+            ASSERT_EQ(GetObjectW(hfont, sizeof lfPaint, &lfPaint), (int)sizeof lfPaint);
+            DeleteObject(hfont);
+            EXPECT_EQ(memcmp(&lfEntry, &lfPaint, sizeof lfEntry), 0);
+        });
+}
+
 class Rotation : public ::testing::TestWithParam<test::rotation_case>
 {
 };

@@ -28,7 +28,8 @@ std::string CreateAndRemoveKeys(int n) {
 
 // A value with a name of half the cap, continued over as many lines as fit.
 std::string LongContinuedValue() {
-    std::string s = "[HKEY_CURRENT_USER\\A]\n\"" + std::string(plat::registry_max_hive_bytes / 2, 'n') + "\"=hex:01,\\\n";
+    std::string s = "[HKEY_CURRENT_USER\\A]\n\"" +
+                    std::string(plat::registry_max_hive_bytes / 2, 'n') + "\"=hex:01,\\\n";
     return s + Repeat("02,\\\n", plat::registry_max_hive_bytes - s.size() - 8) + "03\n";
 }
 
@@ -45,15 +46,18 @@ TEST(HostileHive, BoundedReportsAndOnePass) {
     const std::string kJunkLine = "junk\n";
     const size_t kJunkLines = (plat::registry_max_hive_bytes - 1) / kJunkLine.size();
     const HostileCase kCases[] = {
-        {"junk just under the cap", Repeat(kJunkLine, plat::registry_max_hive_bytes),
+        {"junk just under the cap",
+         Repeat(kJunkLine, plat::registry_max_hive_bytes),
          {"registry: h.reg:1: bad line", "registry: h.reg:2: bad line"},
          (size_t)plat::registry_reported_bad_lines + 1},
-        {"junk one byte over the cap", std::string(plat::registry_max_hive_bytes + 1, 'j'),
+        {"junk one byte over the cap",
+         std::string(plat::registry_max_hive_bytes + 1, 'j'),
          {"registry: h.reg: larger than 1024 KB, not loaded"},
          1},
         {"ten thousand keys created and removed", CreateAndRemoveKeys(10000), {}, 0},
         {"a long name continued over many lines", LongContinuedValue(), {}, 0},
-        {"one line of ten thousand brackets", std::string(10000, '['),
+        {"one line of ten thousand brackets",
+         std::string(10000, '['),
          {"registry: h.reg:1: bad key line"},
          1},
     };

@@ -139,9 +139,11 @@ TEST(ReplayLimits, ShotAndFileTargetsAreCheckedBeforeAnythingRuns) {
         bool root_may; // root reads what the mode forbids
     } kTargets[] = {
         {"a shot into a FIFO", "shot " + fifo, "\"" + fifo + "\" is not a regular file", false},
-        {"a shot onto a folder", "shot " + folder, "\"" + folder + "\" is not a regular file", false},
+        {"a shot onto a folder", "shot " + folder, "\"" + folder + "\" is not a regular file",
+         false},
         {"a shot into a missing folder", "shot " + folder + "/gone/a.png",
-         "cannot write \"" + folder + "/gone/a.png\": \"" + folder + "/gone\" is not a folder", false},
+         "cannot write \"" + folder + "/gone/a.png\": \"" + folder + "/gone\" is not a folder",
+         false},
         {"a shot under a plain file", "shot " + plain + "/a.png",
          "cannot write \"" + plain + "/a.png\"", false},
         {"a missing file", "file \\Windows\\unit_area.png " + folder + "/gone",

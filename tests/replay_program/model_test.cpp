@@ -123,8 +123,7 @@ TEST(Model, TurnsWithTheScreen)
 // read once upright, and turned the icon is read by what it shows.
 TEST(Model, APictureAloneIsReadByWhatItShows)
 {
-    ReplayRun r =
-        RunReplay("start\nactivate Length\nactivate Weight\nmodel\nrotate 90\nmodel\n");
+    ReplayRun r = RunReplay("start\nactivate Length\nactivate Weight\nmodel\nrotate 90\nmodel\n");
     ASSERT_EQ(r.status, 0) << r.Text();
     std::vector<std::vector<std::string>> models = Models(r);
     ASSERT_EQ(models.size(), 2u) << r.Text();

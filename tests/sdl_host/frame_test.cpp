@@ -172,14 +172,14 @@ TEST(ScaleCopyAtEveryScale, MatchesNearestNeighbour) {
         std::vector<uint32_t> win((size_t)c.win_w * c.win_h, untouched);
         pixels32 dst{win.data(), c.win_w, c.win_h, c.win_w};
         screen_rect w = scale_copy(screen.data(), sw, sh, stride, c.rect, c.scale, dst);
-        screen_rect want = clip({c.rect.x * c.scale, c.rect.y * c.scale, c.rect.w * c.scale,
-                                 c.rect.h * c.scale},
-                                c.win_w, c.win_h);
+        screen_rect want =
+            clip({c.rect.x * c.scale, c.rect.y * c.scale, c.rect.w * c.scale, c.rect.h * c.scale},
+                 c.win_w, c.win_h);
         EXPECT_TRUE(same(w, want));
         for (int y = 0; y < c.win_h; ++y)
             for (int x = 0; x < c.win_w; ++x) {
-                bool inside = x >= want.x && x < want.x + want.w && y >= want.y &&
-                              y < want.y + want.h;
+                bool inside =
+                    x >= want.x && x < want.x + want.w && y >= want.y && y < want.y + want.h;
                 uint32_t expect =
                     inside ? screen[(size_t)(y / c.scale) * stride + x / c.scale] : untouched;
                 ASSERT_EQ(win[(size_t)y * c.win_w + x], expect) << x << "," << y;

@@ -3,7 +3,7 @@
 # there. Sourced by ./run and ./test.
 # Grouped by what needs them: build, libraries, tests, the API check, installing.
 tavorin_packages=(
-  build-essential make cmake pkg-config
+  build-essential make cmake pkg-config clang-format
   libsdl2-dev libx11-dev libxext-dev libxrender-dev libpixman-1-dev libfreetype-dev libpng-dev
   zlib1g-dev fonts-dejavu-core fonttools
   libgtest-dev libgmock-dev libbenchmark-dev

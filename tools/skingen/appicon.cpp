@@ -157,8 +157,8 @@ std::string gradient(const char *id, float y0, float y1, const Rgba &top, const 
 }
 
 std::string rect(float x0, float y0, float x1, float y1, float r, const std::string &attrs) {
-    std::string out = "<rect x=\"" + num(x0) + "\" y=\"" + num(y0) + "\" width=\"" +
-                      num(x1 - x0) + "\" height=\"" + num(y1 - y0) + "\"";
+    std::string out = "<rect x=\"" + num(x0) + "\" y=\"" + num(y0) + "\" width=\"" + num(x1 - x0) +
+                      "\" height=\"" + num(y1 - y0) + "\"";
     if (r > 0) out += " rx=\"" + num(r) + "\"";
     return out + (attrs.empty() ? "" : " " + attrs) + "/>";
 }
@@ -178,34 +178,46 @@ std::string app_icon_svg() {
     std::string svg;
     svg += "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n";
     svg += "<svg xmlns=\"http://www.w3.org/2000/svg\" xmlns:xlink=\"http://www.w3.org/1999/xlink\""
-           " width=\"" + num(s) + "\" height=\"" + num(s) + "\" viewBox=\"0 0 " + num(s) + " " +
-           num(s) + "\">\n";
+           " width=\"" +
+           num(s) + "\" height=\"" + num(s) + "\" viewBox=\"0 0 " + num(s) + " " + num(s) + "\">\n";
     svg += "  <defs>\n";
     svg += gradient("rim", 0, s, kRimTop, kRimBottom);
     svg += gradient("face", u, s - u, kFaceTop, kFaceBottom);
     svg += "    <clipPath id=\"upper\">" + rect(0, 0, s, s * kGlossBottom, 0, "") + "</clipPath>\n";
-    svg += "    <mask id=\"notches\" maskUnits=\"userSpaceOnUse\" x=\"0\" y=\"0\" width=\"" + num(s) +
-           "\" height=\"" + num(s) + "\">\n      " + rect(0, 0, s, s, 0, "fill=\"#fff\"") + "\n";
+    svg += "    <mask id=\"notches\" maskUnits=\"userSpaceOnUse\" x=\"0\" y=\"0\" width=\"" +
+           num(s) + "\" height=\"" + num(s) + "\">\n      " + rect(0, 0, s, s, 0, "fill=\"#fff\"") +
+           "\n";
     for (const Tick &t : ticks(L))
-        svg += "      " + rect(t.x, L.ruler_y0 - u, t.x + L.tick_w, L.ruler_y0 + t.depth, 0, "fill=\"#000\"") + "\n";
+        svg += "      " +
+               rect(t.x, L.ruler_y0 - u, t.x + L.tick_w, L.ruler_y0 + t.depth, 0, "fill=\"#000\"") +
+               "\n";
     svg += "    </mask>\n";
     svg += "    <g id=\"motif\">\n";
-    svg += "      " + rect(L.arrow_x0 + L.head_len - u, L.arrow_y - L.shaft / 2,
-                           L.arrow_x1 - L.head_len + u, L.arrow_y + L.shaft / 2, 0, "") + "\n";
-    svg += "      " + polygon({{L.arrow_x0, L.arrow_y},
-                               {L.arrow_x0 + L.head_len, L.arrow_y - L.head_half},
-                               {L.arrow_x0 + L.head_len, L.arrow_y + L.head_half}}) + "\n";
-    svg += "      " + polygon({{L.arrow_x1, L.arrow_y},
-                               {L.arrow_x1 - L.head_len, L.arrow_y - L.head_half},
-                               {L.arrow_x1 - L.head_len, L.arrow_y + L.head_half}}) + "\n";
-    svg += "      " + rect(L.ruler_x0, L.ruler_y0, L.ruler_x1, L.ruler_y1, u, "mask=\"url(#notches)\"") + "\n";
+    svg += "      " +
+           rect(L.arrow_x0 + L.head_len - u, L.arrow_y - L.shaft / 2, L.arrow_x1 - L.head_len + u,
+                L.arrow_y + L.shaft / 2, 0, "") +
+           "\n";
+    svg += "      " +
+           polygon({{L.arrow_x0, L.arrow_y},
+                    {L.arrow_x0 + L.head_len, L.arrow_y - L.head_half},
+                    {L.arrow_x0 + L.head_len, L.arrow_y + L.head_half}}) +
+           "\n";
+    svg += "      " +
+           polygon({{L.arrow_x1, L.arrow_y},
+                    {L.arrow_x1 - L.head_len, L.arrow_y - L.head_half},
+                    {L.arrow_x1 - L.head_len, L.arrow_y + L.head_half}}) +
+           "\n";
+    svg += "      " +
+           rect(L.ruler_x0, L.ruler_y0, L.ruler_x1, L.ruler_y1, u, "mask=\"url(#notches)\"") + "\n";
     svg += "    </g>\n";
     svg += "  </defs>\n";
     svg += "  " + rect(0, 0, s, s, L.radius, "fill=\"url(#rim)\"") + "\n";
     svg += "  " + rect(u, u, s - u, s - u, L.radius - u, "fill=\"url(#face)\"") + "\n";
-    svg += "  " + rect(u, u, s - u, s - u, L.radius - u,
-                       "fill=\"" + colour(kGloss) + "\" fill-opacity=\"" + num(kGloss.a) +
-                           "\" clip-path=\"url(#upper)\"") + "\n";
+    svg += "  " +
+           rect(u, u, s - u, s - u, L.radius - u,
+                "fill=\"" + colour(kGloss) + "\" fill-opacity=\"" + num(kGloss.a) +
+                    "\" clip-path=\"url(#upper)\"") +
+           "\n";
     svg += "  <use xlink:href=\"#motif\" transform=\"translate(0 " + num(u) + ")\" fill=\"" +
            colour(kShadow) + "\" fill-opacity=\"" + num(kShadow.a) + "\"/>\n";
     svg += "  <use xlink:href=\"#motif\" fill=\"" + colour(kMotif) + "\"/>\n";

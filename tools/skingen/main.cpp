@@ -26,10 +26,10 @@ namespace {
 
 namespace fs = std::filesystem;
 using skin::Asset;
+using skin::file_name_of;
 using skin::Folder;
 using skin::kPictureCount;
 using skin::Picture;
-using skin::file_name_of;
 
 void usage() {
     std::fprintf(stderr, "usage: skingen DEVICE_DIR APP_DIR\n"

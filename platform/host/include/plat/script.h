@@ -12,7 +12,7 @@
 namespace plat::script {
 
 // The local time, in seconds since 1970-01-01, at which a virtual clock starts (2009-06-01
-//09:41), so the taskbar's clock reads the same in every scripted run.
+// 09:41), so the taskbar's clock reads the same in every scripted run.
 constexpr int64_t virtual_clock_start_s = 1243849260;
 
 // Ends the program's message loop cleanly: the next GetMessageW that finds nothing to do
