@@ -7,8 +7,9 @@
 // WM_COPY, WM_CUT, WM_CLEAR). Every change of the text sends EN_UPDATE and EN_CHANGE to the
 // parent before the call that made it returns; focus changes send EN_SETFOCUS and
 // EN_KILLFOCUS and create and destroy the system caret (which blinks by itself: the control
-// repaints only when its text, selection or focus changes), a refused entry at the limit
-// EN_MAXTEXT. Not supported: multi-line
+// repaints only when its text, selection, scrolling or focus changes; each repaint asks for
+// WM_ERASEBKGND, which it answers by painting the background with the text), a refused
+// entry at the limit EN_MAXTEXT. Not supported: multi-line
 // editing, ES_CENTER and ES_RIGHT, selection by dragging or with Shift, undo, passwords.
 #include "edit/edit.h"
 #include "edit/edit_internal.h"
@@ -57,15 +58,21 @@ void restart_caret(edit_state &e) {
     edit_place_caret(e);
 }
 
+// Moving the caret alone, with no selection before or after and the text not scrolled, only
+// moves the system caret; anything else the field shows differently is repainted.
 void set_selection(edit_state &e, int start, int end) {
     int length = (int)e.text.size();
     start = std::max(0, std::min(start, length));
     end = std::max(0, std::min(end, length));
     if (start > end) std::swap(start, end);
+    bool had_selection = e.sel_end > e.sel_start;
+    int first_visible = e.first_visible;
     e.sel_start = start;
     e.sel_end = end;
     restart_caret(e);
-    InvalidateRect(e.hwnd, nullptr, FALSE);
+    bool caret_alone =
+        e.focused && !had_selection && start == end && e.first_visible == first_visible;
+    if (!caret_alone) InvalidateRect(e.hwnd, nullptr, TRUE);
 }
 
 // The text changed: the window's own title follows it (so what GetWindowTextW of the
@@ -76,7 +83,7 @@ void text_changed(edit_state &e) {
     HWND hwnd = e.hwnd;
     DefWindowProcW(hwnd, WM_SETTEXT, 0, (LPARAM)e.text.c_str());
     restart_caret(e);
-    InvalidateRect(hwnd, nullptr, FALSE);
+    InvalidateRect(hwnd, nullptr, TRUE);
     notify(hwnd, EN_UPDATE);
     if (IsWindow(hwnd)) notify(hwnd, EN_CHANGE);
 }
@@ -295,7 +302,7 @@ LRESULT CALLBACK edit_proc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
     case WM_SETFONT:
         e->font = (HFONT)wParam;
         if (e->focused) edit_create_caret(*e); // a line of the new font high
-        if (LOWORD(lParam)) InvalidateRect(hwnd, nullptr, FALSE);
+        if (LOWORD(lParam)) InvalidateRect(hwnd, nullptr, TRUE);
         return 0;
     case WM_GETFONT:
         return (LRESULT)e->font;
@@ -333,13 +340,13 @@ LRESULT CALLBACK edit_proc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
     case WM_SETFOCUS:
         e->focused = true;
         edit_create_caret(*e);
-        InvalidateRect(hwnd, nullptr, FALSE);
+        InvalidateRect(hwnd, nullptr, TRUE);
         notify(hwnd, EN_SETFOCUS);
         return 0;
     case WM_KILLFOCUS:
         e->focused = false;
         DestroyCaret();
-        InvalidateRect(hwnd, nullptr, FALSE);
+        InvalidateRect(hwnd, nullptr, TRUE);
         notify(hwnd, EN_KILLFOCUS);
         return 0;
     case WM_LBUTTONDOWN: {
@@ -351,7 +358,7 @@ LRESULT CALLBACK edit_proc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
         return 0;
     }
     case WM_SIZE:
-        InvalidateRect(hwnd, nullptr, FALSE);
+        InvalidateRect(hwnd, nullptr, TRUE);
         return 0;
     case WM_ERASEBKGND:
         return 1; // the background is painted with the text

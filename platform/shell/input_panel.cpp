@@ -157,9 +157,9 @@ HWND create_input_panel() {
     wc.lpszClassName = class_name;
     RegisterClassW(&wc);
     int top = screen_height() - shell_bar_height - shell_panel_height;
+    device_windows_scope shell;
     the_panel = CreateWindowExW(WS_EX_TOPMOST, class_name, u"", WS_POPUP, 0, top, screen_width(),
                                 shell_panel_height, nullptr, nullptr, nullptr, nullptr);
-    if (the_panel) set_window_owner(the_panel, window_owner::device);
     panel_up = false;
     return the_panel;
 }

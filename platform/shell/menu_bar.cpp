@@ -203,12 +203,15 @@ HWND create_bar(const menu_bar &data) {
         RegisterClassW(&wc);
         class_registered = true;
     }
-    HWND hwnd = CreateWindowExW(WS_EX_TOPMOST, class_name, u"", WS_POPUP, 0,
-                                screen_height() - shell_bar_height, screen_width(),
-                                shell_bar_height, nullptr, nullptr, nullptr, nullptr);
+    // Created while the program runs, but the shell's: it is never the program's window.
+    HWND hwnd;
+    {
+        device_windows_scope shell;
+        hwnd = CreateWindowExW(WS_EX_TOPMOST, class_name, u"", WS_POPUP, 0,
+                               screen_height() - shell_bar_height, screen_width(), shell_bar_height,
+                               nullptr, nullptr, nullptr, nullptr);
+    }
     if (!hwnd) return nullptr;
-    // Created while the program runs, but the shell's: it never becomes the program's window.
-    set_window_owner(hwnd, window_owner::device);
     bars[hwnd] = data;
     ShowWindow(hwnd, SW_SHOWNA);
     return hwnd;

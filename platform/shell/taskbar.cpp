@@ -114,11 +114,13 @@ HWND create_taskbar() {
     wc.lpfnWndProc = taskbar_proc;
     wc.lpszClassName = class_name;
     RegisterClassW(&wc);
-    the_taskbar =
-        CreateWindowExW(WS_EX_TOPMOST, class_name, u"", WS_POPUP | WS_VISIBLE, 0, 0, screen_width(),
-                        shell_bar_height, nullptr, nullptr, nullptr, nullptr);
+    {
+        device_windows_scope shell;
+        the_taskbar =
+            CreateWindowExW(WS_EX_TOPMOST, class_name, u"", WS_POPUP | WS_VISIBLE, 0, 0,
+                            screen_width(), shell_bar_height, nullptr, nullptr, nullptr, nullptr);
+    }
     if (the_taskbar) {
-        set_window_owner(the_taskbar, window_owner::device);
         schedule_clock(the_taskbar);
         set_foreground_changed_hook([]() {
             if (the_taskbar) InvalidateRect(the_taskbar, nullptr, FALSE);

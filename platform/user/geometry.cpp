@@ -1,9 +1,10 @@
 // Window geometry of the window manager: rectangles (GetWindowRect, GetClientRect,
-// ClientToScreen, ScreenToClient), MoveWindow with WM_SIZE and WM_MOVE, ShowWindow and
+// ClientToScreen, ScreenToClient), MoveWindow with WM_MOVE and WM_SIZE, ShowWindow and
 // IsWindowVisible, the visible region of a window (its rectangle clipped by its ancestors,
 // minus what lies in front of it and minus its own visible children), hit-testing, and the
 // invalidation of what a window uncovers when it moves, hides or goes away. A moved or
-// shown window is repainted whole: the device keeps no copy of a window's pixels.
+// shown window is repainted whole: the device keeps no copy of a window's pixels. What a
+// move, resize, show or hide leaves to erase is erased before the call returns.
 #include "device/device.h"
 #include "internal.h"
 
@@ -244,9 +245,12 @@ BOOL MoveWindow(HWND hWnd, int X, int Y, int nWidth, int nHeight, BOOL bRepaint)
 
     // The update region never reaches past the client area.
     pixman_region32_intersect_rect(&w->update, &w->update, 0, 0, nWidth, nHeight);
-    if (width_changed || height_changed)
+    // As on Win32, what the change uncovered or resized is erased before the window hears
+    // of it, and a window both moved and resized hears WM_MOVE first, then WM_SIZE.
+    if (visible) plat::erase_now();
+    if (moved) SendMessageW(hWnd, WM_MOVE, 0, MAKELPARAM(X, Y));
+    if ((width_changed || height_changed) && find_window(hWnd))
         SendMessageW(hWnd, WM_SIZE, SIZE_RESTORED, MAKELPARAM(nWidth, nHeight));
-    if (moved && find_window(hWnd)) SendMessageW(hWnd, WM_MOVE, 0, MAKELPARAM(X, Y));
     return TRUE;
 }
 
@@ -258,9 +262,13 @@ BOOL ShowWindow(HWND hWnd, int nCmdShow) {
     if (was == show) return was ? TRUE : FALSE;
     SendMessageW(hWnd, WM_SHOWWINDOW, show ? TRUE : FALSE, 0);
     if (!(w = find_window(hWnd))) return was ? TRUE : FALSE;
+    // As on Win32, what the window shows or uncovers is erased before ShowWindow returns.
     if (show) {
         w->style |= WS_VISIBLE;
-        if (plat::is_visible(w)) plat::invalidate_subtree(w);
+        if (plat::is_visible(w)) {
+            plat::invalidate_subtree(w);
+            plat::erase_now();
+        }
     } else {
         bool visible = plat::is_visible(w);
         RECT r = plat::screen_rect_of(w);
@@ -271,6 +279,7 @@ BOOL ShowWindow(HWND hWnd, int nCmdShow) {
                                       r.bottom - r.top);
             plat::invalidate_screen_area(&uncovered);
             pixman_region32_fini(&uncovered);
+            plat::erase_now();
         }
         // A hidden window cannot keep the focus: it goes to the parent.
         plat::focus_leaves(hWnd);

@@ -38,9 +38,16 @@ void set_find_window_fallback(
 // Called whenever the foreground window or a top-level window's title changes.
 void set_foreground_changed_hook(std::function<void()> fn);
 
-// Changes which program a window belongs to (the shell marks the windows it creates while
-// the program's WinMain runs, such as the menu bar, as the device's).
-void set_window_owner(HWND hwnd, window_owner owner);
+// While one lives, the windows created belong to the device from their first message on,
+// even while the program runs: the shell makes its own windows (the menu bar, the input
+// panel, the taskbar) inside one.
+class device_windows_scope {
+  public:
+    device_windows_scope();
+    ~device_windows_scope();
+    device_windows_scope(const device_windows_scope &) = delete;
+    device_windows_scope &operator=(const device_windows_scope &) = delete;
+};
 
 // While set, new windows belong to the program (set by device_run_program around WinMain).
 void set_program_running(bool running);

@@ -5,9 +5,10 @@
 // takes them, so a capture taken while handling one event applies to the next. Without
 // capture the stylus goes to the topmost visible window under it, deepest child first; with
 // capture every stylus message goes to the capturing window, in its client coordinates even
-// outside it. WM_MOUSEMOVE comes only while the stylus is down. Keys go to the focus window
-// (to the active window when nothing has the focus). SetFocus activates the top-level window
-// of the window it focuses first. Hiding or destroying the focus window, or a window that
+// outside it; the window losing the capture hears WM_CAPTURECHANGED. WM_MOUSEMOVE comes
+// only while the stylus is down. Keys go to the focus window (to the active window when
+// nothing has the focus). SetFocus activates the top-level window of the window it focuses
+// first. Hiding or destroying the focus window, or a window that
 // holds it, moves the focus to that window's parent (nowhere for a top-level window), with
 // WM_KILLFOCUS and WM_SETFOCUS; showing it again does not bring the focus back.
 #include "device/device.h"
@@ -157,14 +158,20 @@ HWND GetFocus(void) {
     return plat::focus;
 }
 
+// The window losing the capture hears WM_CAPTURECHANGED with the window gaining it (none on
+// ReleaseCapture), after the capture has moved, even when it released the capture itself.
 HWND SetCapture(HWND hWnd) {
     HWND old = plat::capture;
     plat::capture = plat::find_window(hWnd) ? hWnd : nullptr;
+    if (old && old != plat::capture && plat::find_window(old))
+        SendMessageW(old, WM_CAPTURECHANGED, 0, (LPARAM)plat::capture);
     return old;
 }
 
 BOOL ReleaseCapture(void) {
+    HWND old = plat::capture;
     plat::capture = nullptr;
+    if (old && plat::find_window(old)) SendMessageW(old, WM_CAPTURECHANGED, 0, 0);
     return TRUE;
 }
 

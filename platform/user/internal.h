@@ -33,6 +33,7 @@ struct window {
     window_owner owner = window_owner::device;
     pixman_region32_t update; // client coordinates
     bool erase = false;       // the update region asks for WM_ERASEBKGND
+    bool erased = false;      // it was erased before its paint, by a handler that did so
     bool destroying = false;
     std::function<void()> on_foreground;
 
@@ -62,6 +63,9 @@ void visible_region(const window *w, pixman_region32_t *out); // screen coordina
 // window shows is cleared to black.
 void invalidate_screen_area(const pixman_region32_t *area);
 void invalidate_window(window *w, const RECT *client_rc, bool erase);
+// Sends WM_ERASEBKGND at once to every shown window whose update region asks for erasing,
+// parents before their children (paint.cpp), as moving or resizing a window does.
+void erase_now();
 window *window_at(int screen_x, int screen_y);
 
 // Queue and timer clean-up for a window going away (queue.cpp, timers.cpp).

@@ -1,14 +1,17 @@
 // Invalidation and painting of the window manager: InvalidateRect, ValidateRect,
 // GetUpdateRect, BeginPaint/EndPaint, UpdateWindow and GetDC/ReleaseDC. A window's update
 // region gathers every invalidation until it paints, so several give one WM_PAINT; BeginPaint
-// reports the region's bounding box clipped to the client area, validates it and hands out a
-// DC on the device screen clipped to the part of the region the window shows. What the
-// drawing calls write through a window DC is the screen's damage (they report it).
+// reports the region's bounding box clipped to the client area, validates it, sends
+// WM_ERASEBKGND where the region asks for it and was not erased already as its window changed
+// (erase_now), and hands out a DC on the device screen clipped to the part of the region the
+// window shows. What the drawing calls write through a window DC is the screen's damage (they
+// report it).
 #include "device/device.h"
 #include "gdi/surface.h"
 #include "internal.h"
 
 #include <set>
+#include <vector>
 
 namespace plat {
 
@@ -41,6 +44,30 @@ void set_paint_hook(std::function<void(HWND, bool)> fn) {
     paint_hook = std::move(fn);
 }
 
+void erase_now() {
+    std::vector<HWND> order;
+    for (window *w : all_windows())
+        order.push_back(w->handle);
+    // A handler may destroy windows, so each is looked up again as its turn comes.
+    for (HWND hwnd : order) {
+        window *w = find_window(hwnd);
+        if (!w || !w->erase || !is_visible(w)) continue;
+        pixman_region32_t region;
+        pixman_region32_init(&region);
+        pixman_region32_intersect_rect(&region, &w->update, 0, 0, w->rc.right - w->rc.left,
+                                       w->rc.bottom - w->rc.top);
+        POINT o = client_origin(w);
+        pixman_region32_translate(&region, o.x, o.y);
+        HDC dc = pixman_region32_not_empty(&region) ? make_window_dc(w, &region) : nullptr;
+        pixman_region32_fini(&region);
+        if (!dc) continue;
+        w->erase = false;
+        bool done = SendMessageW(hwnd, WM_ERASEBKGND, (WPARAM)dc, 0) != 0;
+        release_window_dc(dc);
+        if ((w = find_window(hwnd)) && !w->erase) w->erased = done;
+    }
+}
+
 window *window_needing_paint() {
     for (window *w : all_windows())
         if (is_visible(w) && pixman_region32_not_empty(&w->update)) return w;
@@ -70,6 +97,7 @@ BOOL ValidateRect(HWND hWnd, const RECT *lpRect) {
     if (!lpRect) {
         pixman_region32_clear(&w->update);
         w->erase = false;
+        w->erased = false;
         return TRUE;
     }
     if (IsRectEmpty(lpRect)) return TRUE;
@@ -108,9 +136,10 @@ HDC BeginPaint(HWND hWnd, LPPAINTSTRUCT lpPaint) {
         pixman_box32_t *b = pixman_region32_extents(&region);
         lpPaint->rcPaint = {b->x1, b->y1, b->x2, b->y2};
     }
-    bool erase = w->erase;
+    bool erase = w->erase, erased = w->erased;
     pixman_region32_clear(&w->update);
     w->erase = false;
+    w->erased = false;
 
     POINT o = plat::client_origin(w);
     pixman_region32_translate(&region, o.x, o.y);
@@ -118,7 +147,8 @@ HDC BeginPaint(HWND hWnd, LPPAINTSTRUCT lpPaint) {
     pixman_region32_fini(&region);
     lpPaint->hdc = dc;
     if (plat::paint_hook) plat::paint_hook(hWnd, true);
-    lpPaint->fErase = TRUE;
+    // fErase says whether the background is still to be erased.
+    lpPaint->fErase = erased ? FALSE : TRUE;
     if (erase && dc)
         lpPaint->fErase = SendMessageW(hWnd, WM_ERASEBKGND, (WPARAM)dc, 0) ? FALSE : TRUE;
     return dc;
@@ -130,11 +160,19 @@ BOOL EndPaint(HWND hWnd, const PAINTSTRUCT *lpPaint) {
     return TRUE;
 }
 
+// As Win32's does, UpdateWindow paints the window's children too, each after its parent and
+// front to back, every one that shows and has something to paint.
 BOOL UpdateWindow(HWND hWnd) {
     window *w = find_window(hWnd);
     if (!w) return FALSE;
     if (plat::is_visible(w) && pixman_region32_not_empty(&w->update))
         SendMessageW(hWnd, WM_PAINT, 0, 0);
+    if (!(w = find_window(hWnd))) return TRUE;
+    std::vector<HWND> children;
+    for (window *c : w->children)
+        children.push_back(c->handle);
+    for (HWND child : children)
+        UpdateWindow(child);
     return TRUE;
 }
 

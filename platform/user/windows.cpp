@@ -32,6 +32,8 @@ uintptr_t next_handle = 0x10000;
 std::vector<std::unique_ptr<window>> graveyard;
 
 bool program_running = false;
+// How many device_windows_scope live now.
+int device_windows_depth = 0;
 window *foreground = nullptr;
 std::function<HWND(const std::u16string &, const std::u16string &)> find_fallback;
 std::function<void()> foreground_hook;
@@ -171,8 +173,12 @@ window_owner owner_of(HWND hwnd) {
     return w ? w->owner : window_owner::device;
 }
 
-void set_window_owner(HWND hwnd, window_owner owner) {
-    if (window *w = find_window(hwnd)) w->owner = owner;
+device_windows_scope::device_windows_scope() {
+    ++device_windows_depth;
+}
+
+device_windows_scope::~device_windows_scope() {
+    --device_windows_depth;
 }
 
 void set_program_running(bool running) {
@@ -312,7 +318,9 @@ HWND CreateWindowExW(DWORD dwExStyle, LPCWSTR lpClassName, LPCWSTR lpWindowName,
     w->instance = hInstance;
     w->id = parent ? (LONG_PTR)hMenu : 0;
     w->extra.assign(cls->info.cbWndExtra > 0 ? cls->info.cbWndExtra : 0, 0);
-    w->owner = plat::program_running ? plat::window_owner::program : plat::window_owner::device;
+    w->owner = plat::program_running && plat::device_windows_depth == 0
+                   ? plat::window_owner::program
+                   : plat::window_owner::device;
     plat::link_window(w);
 
     CREATESTRUCTW cs = {};

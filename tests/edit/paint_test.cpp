@@ -92,6 +92,100 @@ TEST_F(EditTest, CaretIsTheSystemsBlinkingByInvertingWithoutMessages) {
     plat::set_paint_hook(nullptr);
 }
 
+// Moving the caret alone only moves the system caret: the field repaints (asking its parent
+// for colours) only when a selection shows or goes, or the text scrolls.
+TEST_F(EditTest, MovingTheCaretAloneRepaintsNothing) {
+    struct Selection {
+        int from, to; // for EM_SETSEL; from < 0: none sent
+    };
+    const Selection kNone = {-1, -1};
+    struct Case {
+        const char *what;
+        const char *typed;   // typed first, with the caret at its end
+        Selection selected;  // then selected
+        const char *keys;    // then, watched, pressed
+        Selection selecting; // and selected
+        bool repaints;
+    } cases[] = {
+        {"home", "1234", kNone, "<", kNone, false},
+        {"left", "1234", kNone, "{", kNone, false},
+        {"left twice", "1234", kNone, "{{", kNone, false},
+        {"home then right", "1234", kNone, "<}", kNone, false},
+        {"the caret set by EM_SETSEL", "1234", kNone, "", {1, 1}, false},
+        {"a selection made", "1234", kNone, "", {0, 2}, true},
+        {"a selection undone by a key", "1234", {0, 2}, "}", kNone, true},
+        {"home scrolling a long text", "11111111111111111111111111111111", kNone, "<", kNone, true},
+    };
+    for (const Case &c : cases) {
+        CreateEdit(ES_NUMBER, 40);
+        Type(c.typed);
+        if (c.selected.from >= 0)
+            SendMessageW(m_hwndEdit, EM_SETSEL, (WPARAM)c.selected.from, (LPARAM)c.selected.to);
+        Idle();
+        int nPaints = 0;
+        plat::set_paint_hook(
+            [&](HWND hwnd, bool begin) { nPaints += hwnd == m_hwndEdit && begin; });
+        int nCtlColor = g_nCtlColor;
+        POINT before = {};
+        GetCaretPos(&before);
+        Type(c.keys);
+        if (c.selecting.from >= 0)
+            SendMessageW(m_hwndEdit, EM_SETSEL, (WPARAM)c.selecting.from, (LPARAM)c.selecting.to);
+        Idle();
+        plat::set_paint_hook(nullptr);
+        EXPECT_EQ(nPaints > 0, c.repaints) << c.what;
+        EXPECT_EQ(g_nCtlColor > nCtlColor, c.repaints) << c.what;
+        POINT after = {};
+        ASSERT_TRUE(GetCaretPos(&after)) << c.what;
+        if (!c.repaints) {
+            EXPECT_NE(after.x, before.x) << c.what << ": the caret moved";
+            EXPECT_EQ(Pixel(after.x, kMiddleY), kInverted) << c.what << ": shown where it went";
+            EXPECT_NE(Pixel(before.x, kMiddleY), kInverted) << c.what << ": gone from where it was";
+        }
+        DestroyWindow(m_hwndEdit);
+        m_hwndEdit = nullptr;
+        Idle();
+    }
+}
+
+std::vector<LRESULT> g_erases; // what the control answered to each WM_ERASEBKGND
+LRESULT CALLBACK RecordErases(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
+    LRESULT result = CallWindowProcW(g_pfnEdit, hwnd, msg, wParam, lParam);
+    if (msg == WM_ERASEBKGND) g_erases.push_back(result);
+    return result;
+}
+
+// Each change the control shows differently invalidates it for erasing, as the system's
+// control does; it answers that the background is done, since it paints that with the text.
+TEST_F(EditTest, ItsRepaintsEraseAndItPaintsTheBackgroundItself) {
+    struct Case {
+        const char *what;
+        void (*change)(HWND edit);
+        size_t erases;
+    } cases[] = {
+        {"typing", [](HWND edit) { SendMessageW(edit, WM_CHAR, u'5', 0); }, 1},
+        {"the text set", [](HWND edit) { SetWindowTextW(edit, u"42"); }, 1},
+        {"a selection", [](HWND edit) { SendMessageW(edit, EM_SETSEL, 0, -1); }, 1},
+        {"the focus lost", [](HWND edit) { SetFocus(GetParent(edit)); }, 1},
+        // Erased as it is resized, and again for what it invalidates on hearing WM_SIZE.
+        {"resized", [](HWND edit) { MoveWindow(edit, 10, 10, 120, 34, TRUE); }, 2},
+    };
+    for (const Case &c : cases) {
+        CreateEdit(ES_NUMBER);
+        Type("12");
+        Idle();
+        g_pfnEdit = (WNDPROC)SetWindowLongW(m_hwndEdit, GWL_WNDPROC, (LONG_PTR)RecordErases);
+        g_erases.clear();
+        c.change(m_hwndEdit);
+        Idle();
+        EXPECT_EQ(g_erases, std::vector<LRESULT>(c.erases, 1)) << c.what;
+        EXPECT_EQ(Pixel(60, kMiddleY), kBack) << c.what;
+        DestroyWindow(m_hwndEdit);
+        m_hwndEdit = nullptr;
+        Idle();
+    }
+}
+
 TEST_F(EditTest, TheLineStandsAtTheTopInsideTheBorder) {
     CreateEdit(ES_NUMBER);
     SetFocus(m_hwndParent); // no caret

@@ -137,6 +137,7 @@ std::string message_name(UINT msg) {
         {WM_MOUSEMOVE, "WM_MOUSEMOVE"},
         {WM_LBUTTONDOWN, "WM_LBUTTONDOWN"},
         {WM_LBUTTONUP, "WM_LBUTTONUP"},
+        {WM_CAPTURECHANGED, "WM_CAPTURECHANGED"},
     };
     auto it = kNames.find(msg);
     if (it != kNames.end()) return it->second;

@@ -80,6 +80,39 @@ TEST_F(UserTest, CaptureTakenWhileHandlingADownAppliesToTheNextEvent) {
     (void)b;
 }
 
+// The window losing the capture hears of it, with the window that gains it, whichever call
+// moves the capture; taking a capture it already has, or releasing none, tells nobody.
+TEST_F(UserTest, TheWindowLosingTheCaptureHearsCaptureChanged) {
+    HWND a = make(0, 26, 100, 100);
+    HWND b = make(120, 26, 100, 100);
+    pump();
+    struct Case {
+        const char *what;
+        HWND before; // the capture before the call
+        HWND take;   // the window SetCapture takes it for; null: ReleaseCapture
+        std::vector<test::expected_message> expected;
+    } cases[] = {
+        {"taken from none", nullptr, a, {}},
+        {"taken again by its holder", a, a, {}},
+        {"taken by another window", a, b, {{a, WM_CAPTURECHANGED, 0, (LPARAM)b, test::sent}}},
+        {"released by its holder", a, nullptr, {{a, WM_CAPTURECHANGED, 0, 0, test::sent}}},
+        {"released with none", nullptr, nullptr, {}},
+    };
+    for (const Case &c : cases) {
+        if (c.before)
+            SetCapture(c.before);
+        else
+            ReleaseCapture();
+        g_log.clear();
+        if (c.take)
+            SetCapture(c.take);
+        else
+            ReleaseCapture();
+        EXPECT_TRUE(test::matches(g_log.of({WM_CAPTURECHANGED}), c.expected, &g_log)) << c.what;
+        EXPECT_EQ(GetCapture(), c.take) << c.what;
+    }
+}
+
 TEST_F(UserTest, MovesComeOnlyWhileTheStylusIsDown) {
     HWND w = make(0, 26, 240, 348);
     pump();

@@ -2,6 +2,7 @@
 #include "fixture.h"
 
 #include <algorithm>
+#include <optional>
 
 namespace {
 
@@ -112,6 +113,45 @@ TEST_F(UserTest, UpdateWindowPaintsAtOnceOnlyWhenSomethingIsInvalid) {
     UpdateWindow(w);
     ASSERT_EQ(g_paints.size(), 1u);
     EXPECT_TRUE(pump().empty());
+}
+
+// UpdateWindow paints, before it returns, the window and those of its children that show and
+// have something to paint, each after its parent; nothing is left for the loop.
+TEST_F(UserTest, UpdateWindowPaintsTheChildrenToo) {
+    struct Case {
+        const char *what;
+        bool parent_invalid, child_invalid, grandchild_invalid, child_shown;
+        std::vector<int> painted; // 0 the parent, 1 the child, 2 the grandchild
+    } cases[] = {
+        {"all invalid", true, true, true, true, {0, 1, 2}},
+        {"only the child", false, true, false, true, {1}},
+        {"only the grandchild", false, false, true, true, {2}},
+        {"the parent and the grandchild", true, false, true, true, {0, 2}},
+        {"the child hidden", true, true, true, false, {0}},
+        {"nothing", false, false, false, true, {}},
+    };
+    for (const Case &c : cases) {
+        HWND parent = make(0, 26, 200, 200);
+        HWND child = make(10, 10, 100, 100, parent, c.child_shown ? WS_VISIBLE : 0);
+        HWND grandchild = make(5, 5, 50, 50, child);
+        pump();
+        const HWND windows[] = {parent, child, grandchild};
+        const bool invalid[] = {c.parent_invalid, c.child_invalid, c.grandchild_invalid};
+        for (int i = 0; i < 3; i++)
+            if (invalid[i]) InvalidateRect(windows[i], nullptr, FALSE);
+        g_paints.clear();
+        UpdateWindow(parent);
+        std::vector<int> painted;
+        for (const auto &p : g_paints)
+            for (int i = 0; i < 3; i++)
+                if (p.first == windows[i]) painted.push_back(i);
+        EXPECT_EQ(painted, c.painted) << c.what;
+        g_log.clear();
+        pump();
+        EXPECT_TRUE(of(WM_PAINT).empty()) << c.what << ": left for the loop";
+        DestroyWindow(parent);
+        pump();
+    }
 }
 
 TEST_F(UserTest, HiddenWindowsDoNotPaint) {
@@ -342,6 +382,49 @@ LRESULT CALLBACK FocusChildAtCreate(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) {
     return DefWindowProcW(hwnd, msg, wp, lp);
 }
 
+plat::window_owner g_ownerAtCreate;
+LRESULT CALLBACK RecordOwnerAtCreate(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) {
+    if (msg == WM_CREATE) g_ownerAtCreate = plat::owner_of(hwnd);
+    return DefWindowProcW(hwnd, msg, wp, lp);
+}
+
+// A window the device makes while the program runs is the device's from its first message,
+// so nothing it hears as it is created counts as the program's.
+TEST_F(UserTest, TheDevicesWindowsAreItsOwnFromTheirCreation) {
+    register_class(u"owner at create", RecordOwnerAtCreate);
+    struct Case {
+        const char *what;
+        bool program_running, in_device_scope;
+        plat::window_owner expected;
+    } cases[] = {
+        {"made by the program", true, false, plat::window_owner::program},
+        {"made by the device while the program runs", true, true, plat::window_owner::device},
+        {"made before the program runs", false, false, plat::window_owner::device},
+    };
+    for (const Case &c : cases) {
+        plat::set_program_running(c.program_running);
+        HWND hwnd;
+        {
+            std::optional<plat::device_windows_scope> scope;
+            if (c.in_device_scope) scope.emplace();
+            g_ownerAtCreate = plat::window_owner::other;
+            hwnd = CreateWindowExW(WS_EX_TOPMOST, u"owner at create", u"", WS_POPUP, 0, 0, 10, 10,
+                                   nullptr, nullptr, nullptr, nullptr);
+        }
+        plat::set_program_running(false);
+        EXPECT_EQ(g_ownerAtCreate, c.expected) << c.what << ": in WM_CREATE";
+        EXPECT_EQ(plat::owner_of(hwnd), c.expected) << c.what << ": after";
+        DestroyWindow(hwnd);
+    }
+    // The scope's end gives the program's windows back to it.
+    plat::set_program_running(true);
+    HWND hwnd = CreateWindowExW(0, u"owner at create", u"", WS_POPUP, 0, 0, 10, 10, nullptr,
+                                nullptr, nullptr, nullptr);
+    plat::set_program_running(false);
+    EXPECT_EQ(plat::owner_of(hwnd), plat::window_owner::program);
+    DestroyWindow(hwnd);
+}
+
 TEST_F(UserTest, FocusGivenDuringCreationActivatesTheWindowFirst) {
     register_class(u"focus at create", FocusChildAtCreate);
     plat::set_program_running(true);
@@ -398,6 +481,7 @@ TEST_F(UserTest, DestroyingTheFocusOrActiveWindowSendsKillFocusAndDeactivationFi
     EXPECT_EQ(GetForegroundWindow(), nullptr);
 }
 
+// Only for what changed, and WM_MOVE before WM_SIZE when both did.
 TEST_F(UserTest, MoveWindowSendsSizeAndMoveOnlyForWhatChanged) {
     HWND w = make(0, 26, 240, 348);
     pump();
@@ -411,11 +495,84 @@ TEST_F(UserTest, MoveWindowSendsSizeAndMoveOnlyForWhatChanged) {
     for (const Case &c : cases) {
         g_log.clear();
         MoveWindow(w, c.x, c.y, c.cx, c.cy, FALSE);
-        EXPECT_EQ(of(WM_SIZE).size(), c.size ? 1u : 0u) << c.cx << "x" << c.cy;
-        EXPECT_EQ(of(WM_MOVE).size(), c.move ? 1u : 0u) << c.x << "," << c.y;
-        if (c.size) {
-            EXPECT_EQ(of(WM_SIZE)[0].lParam, MAKELPARAM(c.cx, c.cy));
-        }
+        std::vector<test::expected_message> expected;
+        if (c.move) expected.push_back({w, WM_MOVE, 0, MAKELPARAM(c.x, c.y), test::sent});
+        if (c.size)
+            expected.push_back({w, WM_SIZE, SIZE_RESTORED, MAKELPARAM(c.cx, c.cy), test::sent});
+        EXPECT_TRUE(test::matches(g_log.of({WM_SIZE, WM_MOVE}), expected, &g_log))
+            << c.x << "," << c.y << " " << c.cx << "x" << c.cy;
+    }
+}
+
+// Moving, resizing, showing or hiding a window erases what it shows or uncovers before the
+// call returns, parents before children and before the window hears WM_MOVE or WM_SIZE; the
+// paints that follow erase nothing again.
+TEST_F(UserTest, WhatAWindowChangeShowsOrUncoversIsErasedAtOnce) {
+    using test::any_wparam;
+    using test::posted;
+    using test::sent;
+    struct Case {
+        const char *what;
+        bool child_hidden_first;
+        void (*change)(HWND parent, HWND child);
+        // Rows of the parent (p) and the child (c), as indices into {parent, child}.
+        struct Row {
+            int window;
+            UINT message;
+            WPARAM wParam;
+            LPARAM lParam;
+            unsigned flags;
+        };
+        std::vector<Row> expected;
+    } cases[] = {
+        {"the parent resized",
+         false,
+         [](HWND p, HWND) { MoveWindow(p, 0, 26, 240, 300, FALSE); },
+         {{0, WM_ERASEBKGND, 0, 0, sent | any_wparam},
+          {1, WM_ERASEBKGND, 0, 0, sent | any_wparam},
+          {0, WM_SIZE, SIZE_RESTORED, MAKELPARAM(240, 300), sent},
+          {0, WM_PAINT, 0, 0, posted},
+          {1, WM_PAINT, 0, 0, posted}}},
+        {"the child moved and resized",
+         false,
+         [](HWND, HWND c) { MoveWindow(c, 20, 10, 120, 30, FALSE); },
+         {{0, WM_ERASEBKGND, 0, 0, sent | any_wparam},
+          {1, WM_ERASEBKGND, 0, 0, sent | any_wparam},
+          {1, WM_MOVE, 0, MAKELPARAM(20, 10), sent},
+          {1, WM_SIZE, SIZE_RESTORED, MAKELPARAM(120, 30), sent},
+          {0, WM_PAINT, 0, 0, posted},
+          {1, WM_PAINT, 0, 0, posted}}},
+        {"the child hidden",
+         false,
+         [](HWND, HWND c) { ShowWindow(c, SW_HIDE); },
+         {{1, WM_SHOWWINDOW, FALSE, 0, sent},
+          {0, WM_ERASEBKGND, 0, 0, sent | any_wparam},
+          {0, WM_PAINT, 0, 0, posted}}},
+        {"the child shown",
+         true,
+         [](HWND, HWND c) { ShowWindow(c, SW_SHOW); },
+         {{1, WM_SHOWWINDOW, TRUE, 0, sent},
+          {1, WM_ERASEBKGND, 0, 0, sent | any_wparam},
+          {1, WM_PAINT, 0, 0, posted}}},
+    };
+    for (const Case &c : cases) {
+        HWND parent = make(0, 26, 240, 348);
+        HWND child = make(10, 10, 100, 30, parent, c.child_hidden_first ? 0 : WS_VISIBLE);
+        pump();
+        g_log.clear();
+        c.change(parent, child);
+        pump();
+        const HWND windows[] = {parent, child};
+        std::vector<test::expected_message> expected;
+        for (const auto &r : c.expected)
+            expected.push_back({windows[r.window], r.message, r.wParam, r.lParam, r.flags});
+        g_log.name(parent, "parent");
+        g_log.name(child, "child");
+        EXPECT_TRUE(test::matches(
+            g_log.of({WM_ERASEBKGND, WM_SIZE, WM_MOVE, WM_SHOWWINDOW, WM_PAINT}), expected, &g_log))
+            << c.what;
+        DestroyWindow(parent);
+        pump();
     }
 }
 

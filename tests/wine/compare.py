@@ -109,43 +109,18 @@ PARAMETERS_COMPARED = {
 # the patterns of those lines, and the reason.
 TRACED_STARTS = ("the start", "a start in landscape")
 KNOWN_DIFFERENCES = [
-    ("the shell's windows made during WinMain count as the program's", "device",
-     TRACED_STARTS, "device", [r'^message "menubar" '],
-     "the device marks the menu bar as the shell's only once it is made, so the trace takes "
-     "its creation messages for the program's"),
     ("a child made visible hears WM_SHOWWINDOW", "device", TRACED_STARTS, "device",
      [r'^message "edit" WM_SHOWWINDOW 0x1$'],
      "the device sends WM_SHOWWINDOW to a child window created with WS_VISIBLE; Win32 "
      "shows it without one"),
-    ("UpdateWindow paints the children too", "device", TRACED_STARTS, "both",
-     [r'^message "edit" WM_PAINT$', r'^message "tavorin" WM_CTLCOLOREDIT$',
-      r'^message "tavorin" WM_SETTINGCHANGE 0xe0$'],
-     "Win32's UpdateWindow paints the window's children as well, so the entry field paints "
-     "before the program's loop starts; the device paints the main window alone then"),
     ("the edit asks for its colours as it takes the focus", "wine", ("category dropdown",),
      "wine", [r'^message "tavorin" WM_CTLCOLOREDIT$'],
      "Wine's edit sends its parent WM_CTLCOLOREDIT when it gains the focus, before it "
      "paints; the device's asks only as it paints"),
-    ("moving the caret repaints the field", "device", ("typing with the limits",), "device",
-     [r'^message "edit" WM_PAINT$', r'^message "tavorin" WM_CTLCOLOREDIT$'],
-     "the device's edit repaints itself (asking its parent for colours) when only the caret "
-     "moves with Home, End or an arrow key; Win32's moves the system caret alone"),
-    ("the edit repaints without erasing", "device", None, "wine",
-     [r'^message "edit" WM_ERASEBKGND$'],
-     "Win32's edit invalidates its changed text for erasing, so its BeginPaint sends "
-     "WM_ERASEBKGND; the device's edit paints over its field without an erase"),
-    ("erasing at the resize", "device", None, "both",
-     [r'^message "(tavorin|edit)" WM_ERASEBKGND$'],
-     "Win32 erases a resized window and its children as it resizes them, before WM_SIZE; "
-     "the device erases at each one's next BeginPaint"),
-    ("a moved child hears WM_MOVE first", "device", ("the turn",), "both",
-     [r'^message "edit" WM_(MOVE|SIZE) 0x'],
-     "Win32 sends a moved and resized window WM_MOVE before WM_SIZE; the device the other way "
-     "round"),
-    ("no WM_CAPTURECHANGED", "device", None, "wine",
-     [r'^message "(tavorin|edit)" WM_CAPTURECHANGED$'],
-     "ReleaseCapture tells the window losing the capture with WM_CAPTURECHANGED on Win32; "
-     "the device tells nobody"),
+    ("the edit holds the stylus while pressed", "device", ("category dropdown",), "wine",
+     [r'^message "edit" WM_CAPTURECHANGED$'],
+     "Win32's edit takes the capture on a press, to select by dragging, and loses it at the "
+     "lift; the device's edit selects nothing by dragging and takes no capture"),
     ("a keystroke past the limit notifies a change", "wine", ("typing with the limits",),
      "wine",
      [r'^message "tavorin" WM_COMMAND 0x[34]000069$', r'^message "edit" WM_GETTEXT$'],
