@@ -256,6 +256,13 @@ class Tavorin:
         with open(self.log_path, "rb") as f:
             return f.read().decode(errors="replace")
 
+    def exit_status(self, timeout=10):
+        """The exit status once the process ends, or None when it has not ended in time."""
+        try:
+            return self.proc.wait(timeout)
+        except subprocess.TimeoutExpired:
+            return None
+
     def stop(self):
         if self.proc.poll() is None:
             self.proc.send_signal(signal.SIGTERM)
@@ -397,13 +404,11 @@ def mode_compare(args, work, env):
             log(f"{name}: " + ("same" if not found else "DIFFERENT"))
             problems += found
             shot_index += 1
-        try:
-            rc = app.proc.wait(10)
-        except subprocess.TimeoutExpired:
+        rc = app.exit_status()
+        if rc is None:
             problems.append("tavorin did not exit after the Exit soft key (F2)")
-        else:
-            if rc != 0:
-                problems.append(f"tavorin exited with {rc} after Exit, not 0")
+        elif rc != 0:
+            problems.append(f"tavorin exited with {rc} after Exit, not 0")
     finally:
         app.stop()
     for p in problems:
@@ -629,9 +634,8 @@ def mode_ways_out(args, work, env):
                 continue
             time.sleep(0.3)
             end(app, env, wins[0])
-            try:
-                rc = app.proc.wait(10)
-            except subprocess.TimeoutExpired:
+            rc = app.exit_status()
+            if rc is None:
                 problems.append(f"{name}: tavorin did not end")
                 continue
             trace = [line for line in app.output().splitlines() if line.startswith("vibe ")]
@@ -658,9 +662,8 @@ def mode_ways_out(args, work, env):
                     continue
                 time.sleep(delay)
                 app.proc.send_signal(sig)
-                try:
-                    rc = app.proc.wait(10)
-                except subprocess.TimeoutExpired:
+                rc = app.exit_status()
+                if rc is None:
                     problems.append(f"{sig.name} {delay * 1000:.0f} ms after the start: no end")
                     continue
                 if rc != 0:

@@ -368,9 +368,8 @@ def mode_nothing_left(args, work, env):
                 time.sleep(1.0)
                 during = [cmd for pid, cmd in marked_processes(mark) if pid != app.proc.pid]
                 end(app, app_env, wins[0])
-                try:
-                    rc = app.proc.wait(10)
-                except subprocess.TimeoutExpired:
+                rc = app.exit_status()
+                if rc is None:
                     problems.append(f"{name}: tavorin did not end")
                     continue
                 wait_for(lambda: not marked_processes(mark), timeout=2)
