@@ -96,13 +96,9 @@ bool atk_bridge::start(SDL_Window *window, int scale) {
     return switch_.watch([this]() { wanted_ = true; });
 }
 
-void atk_bridge::catch_up() {
-    if (wanted_ && !on_) turn_on();
-    if (!on_) {
-        wanted_ = false;
-        return;
-    }
-    serial_ = plat::access_serial();
+void atk_bridge::catch_up(uint64_t serial) {
+    if (serial == serial_) return;
+    serial_ = serial;
     atk_tree::update(plat::access_snapshot());
 }
 
@@ -117,7 +113,6 @@ void atk_bridge::turn_on() {
     });
     if (atk_bridge_adaptor_init(nullptr, nullptr) != 0) return;
     on_ = true;
-    wanted_ = true;
     plat::access_enable();
     serial_ = plat::access_serial() - 1;
 }

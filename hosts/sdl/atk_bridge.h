@@ -30,20 +30,22 @@ class atk_bridge {
     // Brings the accessible objects in line with the model when it changed, and starts
     // the bridge once the switch was seen on. Call from the host's wait.
     void refresh() {
-        if (wanted_ != on_ || (on_ && plat::access_serial() != serial_)) catch_up();
+        if (wanted_ && !on_) turn_on();
+        if (on_) catch_up(plat::access_serial());
     }
     poll_guest *guest() { return &glib_; }
     void stop();
 
   private:
-    void catch_up();
+    // Updates the objects when the model's serial differs from the one last shown.
+    void catch_up(uint64_t serial);
     void turn_on();
 
     a11y_switch switch_;
     glib_guest glib_;
     SDL_Window *window_ = nullptr;
     int scale_ = 1;
-    bool wanted_ = false; // the switch was seen on
+    bool wanted_ = false; // the switch was seen on and the bridge is yet to start
     bool on_ = false;     // the bridge runs and the model is kept
     uint64_t serial_ = 0;
 };

@@ -496,11 +496,10 @@ AtkObject *root(std::function<atk_placement()> where) {
     return t.root;
 }
 
-void update(const std::vector<plat::access_node> &nodes) {
+void update(std::vector<plat::access_node> snapshot) {
     tree_state &t = tree();
     if (!t.root) return;
     // GLib's text functions take valid UTF-8 only.
-    std::vector<plat::access_node> snapshot = nodes;
     for (plat::access_node &node : snapshot)
         if (!g_utf8_validate(node.name.data(), (gssize)node.name.size(), nullptr)) {
             gchar *valid = g_utf8_make_valid(node.name.data(), (gssize)node.name.size());

@@ -26,7 +26,7 @@ namespace atk_tree {
 // The application object, made once; where() (kept when not empty) is asked whenever an
 // extent is.
 AtkObject *root(std::function<atk_placement()> where);
-void update(const std::vector<plat::access_node> &snapshot);
+void update(std::vector<plat::access_node> snapshot);
 // Drops the children (each told it is gone).
 void clear();
 
