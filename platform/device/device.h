@@ -65,6 +65,9 @@ void set_rotation_request_handler(std::function<void(int degrees)> fn);
 
 // Hands the screen damage gathered since the last call to the host.
 void present_damage();
+// How many times damage was handed to the host: what the screen shows can only have changed
+// when this moved.
+uint64_t screen_present_count();
 bool has_damage();
 
 // Text as the replay contract prints it: in double quotes, with " and \ escaped.

@@ -25,6 +25,7 @@ std::function<void(int)> rotation_request;
 // every host pays per rectangle as well as per pixel.
 constexpr size_t max_boxes = 16;
 std::vector<pixman_box32_t> the_damage;
+uint64_t presents = 0;
 
 long long area(const pixman_box32_t &b) {
     return (long long)(b.x2 - b.x1) * (b.y2 - b.y1);
@@ -129,6 +130,10 @@ void screen_written(pixman_image_t *image, const pixman_box32_t *boxes, int coun
         add_damage(boxes[i]);
 }
 
+uint64_t screen_present_count() {
+    return presents;
+}
+
 bool has_damage() {
     return !the_damage.empty();
 }
@@ -140,6 +145,7 @@ void present_damage() {
     for (const pixman_box32_t &b : the_damage)
         rects.push_back({b.x1, b.y1, b.x2 - b.x1, b.y2 - b.y1});
     the_damage.clear();
+    ++presents;
     current_host().present(rects.data(), (int)rects.size());
 }
 

@@ -19,6 +19,7 @@ namespace {
 
 uint64_t serial = 0;
 uint64_t last_digest = 0;
+uint64_t looked_at_present = UINT64_MAX;
 
 uint32_t mix(uint32_t h, int64_t v) {
     for (int i = 0; i < 8; ++i) {
@@ -142,6 +143,10 @@ bool access_enabled() {
 
 uint64_t access_serial() {
     if (!keeping_text_runs()) return 0;
+    // Everything the model holds shows on the screen, so it can only have moved when the
+    // screen was presented since the last look; hosts may then ask as often as they like.
+    if (screen_present_count() == looked_at_present) return serial;
+    looked_at_present = screen_present_count();
     uint64_t d = digest(window_nodes());
     if (d != last_digest) {
         last_digest = d;
