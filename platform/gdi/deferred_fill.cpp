@@ -1,14 +1,15 @@
-// Deferred solid fills into bitmaps. A full repaint of a back buffer fills all of it black
-// and then draws over most of it, and only part of the buffer is ever copied out; writing
-// every fill at once would write pixels twice or for nothing. So a rectangle filled into a
-// bitmap's store may stay owed instead of written: the store keeps bands of rows that
-// still owe the fill's colour, each over a few runs of pixels. A later fill or an opaque
-// copy takes back what it covers; anything about to read or blend pixels has the owed
-// pixels under them written first, and only those. A step splits at most the two bands at
-// its top and bottom edges and costs a few comparisons for each band; where a band would
-// need more runs than it keeps, its shortest is written. A fill of another colour while
-// some is owed is written at once. Whatever looks at the pixels sees exactly what writing
-// every fill at once would have left. Internal to the GDI piece.
+// Deferred solid fills into bitmaps. A full repaint of a back buffer fills all of it black,
+// fills its bands and backdrops over that, and then draws over most of it, and only part of
+// the buffer is ever copied out; writing every fill at once would write pixels twice or for
+// nothing. So a fill into a bitmap's store may stay owed instead of written: the store cuts
+// its rows into bands, each owing one colour in the columns a bit mask marks. A later fill
+// replaces what it covers, an opaque copy takes back what it covers, and anything about to
+// read or blend pixels has the owed pixels under it written first, and only those. Bands
+// are cut where a step's box begins and ends and joined again where neighbours come to owe
+// the same; a step costs a few word operations for each band it spans, and nothing is moved
+// or allocated. Where a fill of one colour covers only part of what a band owes in another,
+// that part of the fill is written at once. Whatever looks at the pixels sees exactly what
+// writing every fill at once would have left. Internal to the GDI piece.
 #include "gdi/pixels.h"
 #include "gdi/text_runs.h"
 
@@ -18,115 +19,244 @@ namespace plat::gdi {
 
 namespace {
 
-// More bands than this are written out rather than kept: a repaint cuts its clear into a
-// few dozen by its lines and texts, and a drawing that cuts it finer costs the writes it
-// saves.
-constexpr size_t kMaxBands = 256;
+// The columns [x1, x2) of a row as bits (0 <= x1 < x2 <= kOwedWidth): words first to last,
+// with the given bits of the first and the last (the same word when first == last).
+struct columns {
+    int first, last;
+    uint64_t first_bits, last_bits;
+    columns(int x1, int x2) : first(x1 >> 6), last((x2 - 1) >> 6) {
+        first_bits = ~0ull << (x1 & 63);
+        last_bits = ~0ull >> (63 - ((x2 - 1) & 63));
+        if (first == last) first_bits = last_bits = first_bits & last_bits;
+    }
+    uint64_t bits(int w) const { return w == first ? first_bits : w == last ? last_bits : ~0ull; }
+};
+
+bool any(const uint64_t *a) {
+    uint64_t u = 0;
+    for (int i = 0; i < kOwedWords; ++i)
+        u |= a[i];
+    return u != 0;
+}
+
+bool same(const owed_band &a, const owed_band &b) {
+    uint64_t differ = 0, held = 0;
+    for (int i = 0; i < kOwedWords; ++i) {
+        differ |= a.cols[i] ^ b.cols[i];
+        held |= a.cols[i];
+    }
+    return !differ && (!held || a.color == b.color);
+}
 
 bool owes(const pixel_store &s) {
-    return !s.pending.bands.empty();
+    return s.pending.owing > 0;
 }
 
-// The boxes one step writes, written together by one fill.
-std::vector<pixman_box32_t> &boxes_to_write() {
-    static std::vector<pixman_box32_t> boxes;
-    return boxes;
+int height(const pixel_store &s) {
+    return pixman_image_get_height(s.image);
 }
 
-void write_box(int x1, int y1, int x2, int y2) {
-    if (x2 > x1) boxes_to_write().push_back(pixman_box32_t{x1, y1, x2, y2});
+// The box clipped to the image; false when nothing of it is left.
+bool clip_to_image(const pixel_store &s, pixman_box32_t &b) {
+    b.x1 = std::max(b.x1, 0);
+    b.y1 = std::max(b.y1, 0);
+    b.x2 = std::min(b.x2, pixman_image_get_width(s.image));
+    b.y2 = std::min(b.y2, height(s));
+    return b.x1 < b.x2 && b.y1 < b.y2;
 }
 
-void write_boxes(pixel_store &s) {
-    std::vector<pixman_box32_t> &boxes = boxes_to_write();
-    if (boxes.empty()) return;
-    fill_boxes(s.image, boxes.data(), (int)boxes.size(), s.pending.color);
-    boxes.clear();
+// The whole image as one band owing nothing, the tables made when they are not yet.
+void reset(pixel_store &s) {
+    owed_fill &p = s.pending;
+    if (p.bands.empty()) {
+        p.bands.resize((size_t)height(s));
+        p.starts.resize(((size_t)height(s) + 63) / 64);
+    }
+    std::fill(p.starts.begin(), p.starts.end(), 0);
+    p.starts[0] = 1;
+    p.bands[0] = owed_band{};
+    p.owing = 0;
 }
 
-// Takes [x1, x2) out of what the band owes. With write, that part is written first (pixels
-// about to be read or blended with); without, it is dropped (pixels about to be
-// overwritten). A run cut in two keeps both sides while the band has room for them.
-void take_out(owed_band &b, int x1, int x2, bool write) {
-    // The runs are apart and the part is one piece, so at most one run is cut in two.
-    owed_run kept[owed_band::kMaxRuns + 1];
-    int n = 0;
-    for (int i = 0; i < b.runs; ++i) {
-        const owed_run &r = b.run[i];
-        int c1 = std::max(x1, r.x1), c2 = std::min(x2, r.x2);
-        if (c2 <= c1) {
-            kept[n++] = r;
-            continue;
+// The first row of the band that holds row y.
+int band_start(const owed_fill &p, int y) {
+    int w = y >> 6;
+    uint64_t bits = p.starts[w] & (~0ull >> (63 - (y & 63)));
+    while (!bits)
+        bits = p.starts[--w]; // row 0 always starts a band
+    return 64 * w + 63 - __builtin_clzll(bits);
+}
+
+// The first row after the band starting at row y: the next band's start or the height.
+int band_end(const pixel_store &s, int y) {
+    const owed_fill &p = s.pending;
+    int w = (y + 1) >> 6, words = (int)p.starts.size();
+    if (w >= words) return height(s);
+    uint64_t bits = p.starts[w] & (~0ull << ((y + 1) & 63));
+    while (!bits) {
+        if (++w == words) return height(s);
+        bits = p.starts[w];
+    }
+    return 64 * w + __builtin_ctzll(bits);
+}
+
+// Makes row y, inside the image, the first of a band.
+void split(owed_fill &p, int y) {
+    uint64_t bit = 1ull << (y & 63);
+    if (p.starts[y >> 6] & bit) return;
+    p.bands[y] = p.bands[band_start(p, y)];
+    p.starts[y >> 6] |= bit;
+    if (any(p.bands[y].cols)) ++p.owing;
+}
+
+// Joins the band starting at row y (not the first) to the one above when they owe the same.
+void join(owed_fill &p, int y) {
+    const owed_band &b = p.bands[y];
+    if (!same(p.bands[band_start(p, y - 1)], b)) return;
+    p.starts[y >> 6] &= ~(1ull << (y & 63));
+    if (any(b.cols)) --p.owing;
+}
+
+// Boxes to write, gathered for one fill call per colour.
+class box_writer {
+  public:
+    explicit box_writer(pixel_store &s) : store_(s) {}
+    ~box_writer() { flush(); }
+    box_writer(const box_writer &) = delete;
+    box_writer &operator=(const box_writer &) = delete;
+
+    void add(int x1, int y1, int x2, int y2, COLORREF color) {
+        if (!boxes_.empty() && color != color_) flush();
+        color_ = color;
+        boxes_.push_back(pixman_box32_t{x1, y1, x2, y2});
+    }
+    // The runs of set bits in words first to last of mask, over rows [y1, y2), in a colour.
+    void add_runs(const uint64_t *mask, int first, int last, int y1, int y2, COLORREF color) {
+        int open = -1;
+        for (int i = first; i <= last; ++i) {
+            uint64_t bits = mask[i];
+            int at = 0;
+            while (at < 64) {
+                if (open < 0) {
+                    uint64_t rest = bits >> at;
+                    if (!rest) break;
+                    at += __builtin_ctzll(rest);
+                    open = 64 * i + at;
+                } else {
+                    uint64_t rest = ~bits >> at;
+                    if (!rest) break;
+                    at += __builtin_ctzll(rest);
+                    add(open, y1, 64 * i + at, y2, color);
+                    open = -1;
+                }
+            }
         }
-        if (write) write_box(c1, b.y1, c2, b.y2);
-        if (r.x1 < c1) kept[n++] = owed_run{r.x1, c1};
-        if (c2 < r.x2) kept[n++] = owed_run{c2, r.x2};
+        if (open >= 0) add(open, y1, 64 * (last + 1), y2, color);
     }
-    if (n > owed_band::kMaxRuns) {
-        // One run too many: the shortest is written.
-        int shortest = 0;
-        for (int i = 1; i < n; ++i)
-            if (kept[i].x2 - kept[i].x1 < kept[shortest].x2 - kept[shortest].x1) shortest = i;
-        write_box(kept[shortest].x1, b.y1, kept[shortest].x2, b.y2);
-        for (int i = shortest; i + 1 < n; ++i)
-            kept[i] = kept[i + 1];
-        --n;
+    void flush() {
+        if (!boxes_.empty()) fill_boxes(store_.image, boxes_.data(), (int)boxes_.size(), color_);
+        boxes_.clear();
     }
-    b.runs = n;
-    std::copy(kept, kept + n, b.run);
-}
 
-bool overlaps_runs(const owed_band &b, const pixman_box32_t &box) {
-    for (int i = 0; i < b.runs; ++i)
-        if (b.run[i].x1 < box.x2 && box.x1 < b.run[i].x2) return true;
-    return false;
-}
+  private:
+    static std::vector<pixman_box32_t> &kept() {
+        // Kept from one step to the next, so that a step allocates nothing.
+        static std::vector<pixman_box32_t> boxes;
+        return boxes;
+    }
+    pixel_store &store_;
+    std::vector<pixman_box32_t> &boxes_ = kept();
+    COLORREF color_ = 0;
+};
 
 void write_owed(pixel_store &s) {
-    for (const owed_band &b : s.pending.bands)
-        for (int i = 0; i < b.runs; ++i)
-            write_box(b.run[i].x1, b.y1, b.run[i].x2, b.y2);
-    write_boxes(s);
-    s.pending.bands.clear();
-}
-
-void take_out_box(pixel_store &s, const pixman_box32_t &box, bool write) {
-    std::vector<owed_band> &bands = s.pending.bands;
-    size_t first = std::partition_point(bands.begin(), bands.end(),
-                                        [&](const owed_band &b) { return b.y2 <= box.y1; }) -
-                   bands.begin();
-    bool emptied = false;
-    for (size_t i = first; i < bands.size() && bands[i].y1 < box.y2; ++i) {
-        if (!overlaps_runs(bands[i], box)) continue;
-        // The rows of the band outside the box keep what they owe, as bands of their own.
-        bool above = (bands[i].y1 < box.y1), below = (bands[i].y2 > box.y2);
-        if (above || below) {
-            owed_band whole = bands[i];
-            bands.insert(bands.begin() + (ptrdiff_t)i, (size_t)above + below, whole);
-            if (above) bands[i++].y2 = box.y1;
-            bands[i].y1 = std::max(whole.y1, box.y1);
-            bands[i].y2 = std::min(whole.y2, box.y2);
-            if (below) bands[i + 1].y1 = box.y2;
-        }
-        take_out(bands[i], box.x1, box.x2, write);
-        emptied = emptied || bands[i].runs == 0;
+    owed_fill &p = s.pending;
+    box_writer writer(s);
+    for (int y = 0, h = height(s); y < h && p.owing > 0; y = band_end(s, y)) {
+        const owed_band &b = p.bands[y];
+        if (any(b.cols)) writer.add_runs(b.cols, 0, kOwedWords - 1, y, band_end(s, y), b.color);
     }
-    write_boxes(s);
-    if (emptied)
-        bands.erase(std::remove_if(bands.begin() + (ptrdiff_t)first, bands.end(),
-                                   [](const owed_band &b) { return b.runs == 0; }),
-                    bands.end());
-    if (bands.size() > kMaxBands) write_owed(s);
+    writer.flush();
+    reset(s);
 }
 
-// Makes room for an opaque write of area: what is owed under it is taken back.
-void clear_under(pixel_store &s, const pixman_region32_t *area) {
-    if (!owes(s)) return;
-    int n = 0;
-    const pixman_box32_t *boxes =
-        pixman_region32_rectangles(const_cast<pixman_region32_t *>(area), &n);
-    for (int i = 0; i < n && owes(s); ++i)
-        take_out_box(s, boxes[i], false);
+// Takes the box out of what is owed. With write, the owed pixels in it are written first
+// (pixels about to be read or blended with); without, they are dropped (pixels about to be
+// overwritten).
+void take_out_box(pixel_store &s, pixman_box32_t box, bool write) {
+    if (!clip_to_image(s, box)) return;
+    owed_fill &p = s.pending;
+    const columns span(box.x1, box.x2);
+    box_writer writer(s);
+    int y = band_start(p, box.y1);
+    while (y < box.y2 && p.owing > 0) {
+        int end = band_end(s, y);
+        owed_band *b = &p.bands[y];
+        uint64_t taken[kOwedWords], met = 0;
+        for (int k = span.first; k <= span.last; ++k)
+            met |= taken[k] = b->cols[k] & span.bits(k);
+        if (met) {
+            if (y < box.y1) {
+                split(p, box.y1);
+                y = box.y1;
+                continue;
+            }
+            if (end > box.y2) {
+                split(p, box.y2);
+                end = box.y2;
+            }
+            if (write) writer.add_runs(taken, span.first, span.last, y, end, b->color);
+            for (int k = span.first; k <= span.last; ++k)
+                b->cols[k] &= ~span.bits(k);
+            if (!any(b->cols)) {
+                // Bands owing nothing are joined, so that they do not pile up.
+                --p.owing;
+                if (y > 0) join(p, y);
+                if (end < height(s)) join(p, end);
+            }
+        }
+        y = end;
+    }
+    writer.flush();
+}
+
+// Owes a fill of the box with a colour, over what the rows owe already: a band owing the
+// same colour takes the columns in, one owing nothing outside the box takes the colour,
+// and one owing another colour outside the box keeps that and has the box written at once.
+void owe_box(pixel_store &s, pixman_box32_t box, COLORREF color) {
+    if (!clip_to_image(s, box)) return;
+    owed_fill &p = s.pending;
+    const columns span(box.x1, box.x2);
+    // Over the whole image nothing owed before matters.
+    if (p.bands.empty() || (box.x1 == 0 && box.y1 == 0 && box.y2 == height(s) &&
+                            box.x2 == pixman_image_get_width(s.image)))
+        reset(s);
+    split(p, box.y1);
+    if (box.y2 < height(s)) split(p, box.y2);
+    box_writer writer(s);
+    for (int y = box.y1; y < box.y2;) {
+        int end = band_end(s, y);
+        owed_band &b = p.bands[y];
+        uint64_t outside = 0, held = 0;
+        for (int k = 0; k < kOwedWords; ++k) {
+            held |= b.cols[k];
+            outside |= b.cols[k] & ~(k >= span.first && k <= span.last ? span.bits(k) : 0);
+        }
+        if (!outside || b.color == color) {
+            b.color = color;
+            for (int k = span.first; k <= span.last; ++k)
+                b.cols[k] |= span.bits(k);
+            if (!held) ++p.owing;
+        } else {
+            for (int k = span.first; k <= span.last; ++k)
+                b.cols[k] &= ~span.bits(k);
+            writer.add(box.x1, y, box.x2, end, color);
+        }
+        if (y > 0) join(p, y);
+        y = end;
+    }
+    if (box.y2 < height(s)) join(p, box.y2);
+    writer.flush();
 }
 
 } // namespace
@@ -135,19 +265,35 @@ void fill_area(const target &t, const pixman_region32_t *area, COLORREF color) {
     pixman_region32_t *a = const_cast<pixman_region32_t *>(area);
     if (!pixman_region32_not_empty(a)) return;
     if (keeping_text_runs()) runs_covered(t.image, area);
-    if (t.store && t.store->image == t.image) {
-        pixel_store &s = *t.store;
-        clear_under(s, area);
-        if (!owes(s) && pixman_region32_n_rects(a) == 1) {
-            const pixman_box32_t &b = *pixman_region32_extents(a);
-            s.pending.bands.push_back(owed_band{b.y1, b.y2, 1, {owed_run{b.x1, b.x2}}});
-            s.pending.color = color;
-            return;
-        }
-    }
     int n = 0;
     const pixman_box32_t *boxes = pixman_region32_rectangles(a, &n);
+    if (t.store && t.store->image == t.image && pixman_image_get_width(t.image) <= kOwedWidth) {
+        for (int i = 0; i < n; ++i)
+            owe_box(*t.store, boxes[i], color);
+        return;
+    }
     fill_boxes(t.image, boxes, n, color);
+}
+
+bool owed_solid(const target &t, const pixman_box32_t &box, COLORREF *color) {
+    if (!t.store || t.store->image != t.image || !owes(*t.store)) return false;
+    pixel_store &s = *t.store;
+    pixman_box32_t b = box;
+    if (!clip_to_image(s, b) || b.x1 != box.x1 || b.y1 != box.y1 || b.x2 != box.x2 ||
+        b.y2 != box.y2)
+        return false;
+    const owed_fill &p = s.pending;
+    const columns span(b.x1, b.x2);
+    int first = band_start(p, b.y1);
+    COLORREF c = p.bands[first].color;
+    for (int y = first; y < b.y2; y = band_end(s, y)) {
+        const owed_band &band = p.bands[y];
+        if (band.color != c) return false;
+        for (int k = span.first; k <= span.last; ++k)
+            if ((band.cols[k] & span.bits(k)) != span.bits(k)) return false;
+    }
+    *color = c;
+    return true;
 }
 
 void settle(const target &t, int x1, int y1, int x2, int y2) {
@@ -156,15 +302,20 @@ void settle(const target &t, int x1, int y1, int x2, int y2) {
 }
 
 void settle_all(pixel_store *store) {
-    if (store) write_owed(*store);
+    if (store && owes(*store)) write_owed(*store);
 }
 
 void discard_pending(const target &t, const pixman_region32_t *area) {
-    if (t.store) clear_under(*t.store, area);
+    if (!t.store || !owes(*t.store)) return;
+    int n = 0;
+    const pixman_box32_t *boxes =
+        pixman_region32_rectangles(const_cast<pixman_region32_t *>(area), &n);
+    for (int i = 0; i < n && owes(*t.store); ++i)
+        take_out_box(*t.store, boxes[i], false);
 }
 
 void drop_pending(pixel_store *store) {
-    store->pending.bands.clear();
+    store->pending = owed_fill{};
 }
 
 } // namespace plat::gdi

@@ -1,32 +1,34 @@
 // Pixel stores behind bitmaps, and where a DC's drawing lands. A store is a pixman image
 // (x8r8g8b8) with a reference count: the handles LoadBitmapW hands out for one resource all
 // share the store decoded once, and the first drawing into one of them gives that handle a
-// private copy. A store may also owe one solid fill not yet written (deferred_fill.cpp).
+// private copy. A store may also owe solid fills not yet written (deferred_fill.cpp).
 // Internal to the GDI piece.
 #pragma once
 
 #include "gdi/objects.h"
 
+#include <cstdint>
 #include <pixman.h>
 #include <vector>
 
 namespace plat::gdi {
 
-// Solid fills of one colour made into a store but not yet written (see fill_area): bands of
-// rows, top to bottom and apart, each owing a few runs of pixels (left to right, apart) in
-// every row it spans.
-struct owed_run {
-    int x1, x2; // never empty
-};
+// Solid fills made into a store but not yet written (see fill_area). The rows are cut into
+// bands, each owing one colour in the columns a bit mask marks, in every row it spans: bit
+// y of starts says a band starts at row y (row 0 always does), and bands[y] is the band
+// starting there. The tables are made with the first deferred fill and kept for the store's
+// life, so a repaint's clear allocates nothing. Only stores at most kOwedWidth pixels wide
+// keep fills owed.
+constexpr int kOwedWords = 8;
+constexpr int kOwedWidth = kOwedWords * 64;
 struct owed_band {
-    static constexpr int kMaxRuns = 4;
-    int y1, y2; // image coordinates, inside the image
-    int runs;   // at least one
-    owed_run run[kMaxRuns];
+    COLORREF color;
+    uint64_t cols[kOwedWords]; // bit x % 64 of word x / 64: column x owes
 };
 struct owed_fill {
+    std::vector<uint64_t> starts;
     std::vector<owed_band> bands;
-    COLORREF color = 0;
+    int owing = 0; // bands that owe some column
 };
 
 struct pixel_store {
@@ -58,13 +60,16 @@ bool dc_target(object &dc, bool for_write, target *out, bool deferred = false);
 
 // A solid fill into a bitmap may be deferred: a full repaint fills its back buffer and then
 // draws over most of it, and pixels covered before anyone looks at them, or never looked at,
-// need not be written. A store owes fills of at most one colour; drawing calls settle what
-// is owed under the pixels they read or blend with, and a later fill or an opaque copy
-// takes back what it covers without writing it.
+// need not be written. Drawing calls settle what is owed under the pixels they read or
+// blend with, and a later fill or an opaque copy takes back what it covers without writing
+// it.
 
 // Fills an area (image coordinates, inside the image) of the target with a colour; on a
 // bitmap the writing of a rectangle may wait until its pixels are used.
 void fill_area(const target &t, const pixman_region32_t *area, COLORREF color);
+// True when every pixel of the box (image coordinates) is owed one colour, which is then
+// in *color: what those pixels will hold is known without reading them.
+bool owed_solid(const target &t, const pixman_box32_t &box, COLORREF *color);
 // Writes the fill the target's store owes if it reaches into the box (image coordinates).
 void settle(const target &t, int x1, int y1, int x2, int y2);
 // Writes the fill a store owes, if any.

@@ -6,6 +6,7 @@
 // cached glyph advances (no kerning) and composited as anti-aliased coverage in the text
 // colour with pixman; OPAQUE mode first fills the text's cells with the background colour.
 // Every DrawTextW is reported to the dump's hook.
+#include "gdi/blended_glyphs.h"
 #include "gdi/font_cache.h"
 #include "gdi/objects.h"
 #include "gdi/pixels.h"
@@ -46,6 +47,15 @@ std::vector<placed> &run_buffer() {
 }
 std::vector<pixman_glyph_t> &glyph_buffer() {
     static std::vector<pixman_glyph_t> v;
+    return v;
+}
+// The glyph each entry of the glyph buffer draws.
+std::vector<const glyph_info *> &drawn_buffer() {
+    static std::vector<const glyph_info *> v;
+    return v;
+}
+std::vector<const blended_glyph *> &blended_buffer() {
+    static std::vector<const blended_glyph *> v;
     return v;
 }
 
@@ -101,6 +111,39 @@ void fill_in_region(const target &t, const pixman_region32_t *region, int x1, in
     pixman_region32_fini(&r);
 }
 
+// Draws the glyphs of the buffer, all over pixels of the colour under, by copying each one
+// already blended over that colour. Only for glyphs whose boxes lie apart, left to right,
+// inside the clip, on an image of the blended glyphs' format: a copy then leaves exactly
+// what blending would. False, with nothing drawn, where that does not hold.
+bool copy_blended(const target &t, const pixman_region32_t *clip, const pixman_box32_t &extents,
+                  COLORREF color, COLORREF under) {
+    if (pixman_image_get_format(t.image) != PIXMAN_x8r8g8b8 ||
+        pixman_region32_contains_rectangle(const_cast<pixman_region32_t *>(clip),
+                                           const_cast<pixman_box32_t *>(&extents)) !=
+            PIXMAN_REGION_IN)
+        return false;
+    const std::vector<pixman_glyph_t> &glyphs = glyph_buffer();
+    const std::vector<const glyph_info *> &drawn = drawn_buffer();
+    std::vector<const blended_glyph *> &pieces = blended_buffer();
+    pieces.clear();
+    if (!make_room_for_blended(glyphs.size())) return false;
+    int right = INT32_MIN;
+    for (size_t i = 0; i < glyphs.size(); ++i) {
+        const blended_glyph *b = blended(*drawn[i], glyphs[i].glyph, color, under);
+        if (!b) return false;
+        int x1 = glyphs[i].x + b->x;
+        if (x1 < right) return false;
+        right = x1 + pixman_image_get_width(b->image);
+        pieces.push_back(b);
+    }
+    for (size_t i = 0; i < glyphs.size(); ++i) {
+        const blended_glyph &b = *pieces[i];
+        copy_block(b.image, 0, 0, t.image, glyphs[i].x + b.x, glyphs[i].y + b.y,
+                   pixman_image_get_width(b.image), pixman_image_get_height(b.image));
+    }
+    return true;
+}
+
 // Composites a laid-out run with its first cell's left edge at x and its baseline at
 // baseline (image coordinates); advances come from the glyphs or, when given, from dx.
 void compose_run(const target &t, const pixman_region32_t *clip, const placed *run, size_t count,
@@ -109,13 +152,18 @@ void compose_run(const target &t, const pixman_region32_t *clip, const placed *r
     pixman_glyph_cache_t *cache = glyph_cache();
     pixman_glyph_cache_freeze(cache);
     std::vector<pixman_glyph_t> &glyphs = glyph_buffer();
+    std::vector<const glyph_info *> &drawn = drawn_buffer();
     glyphs.clear();
+    drawn.clear();
     long long pen = x;
     int unit = 0;
     for (size_t i = 0; i < count; ++i) {
         const glyph_info &g = *run[i].glyph;
         if (g.has_image && pen > -(1 << 28) && pen < (1 << 28)) {
-            if (const void *mask = glyph_mask(g)) glyphs.push_back({(int)pen, baseline, mask});
+            if (const void *mask = glyph_mask(g)) {
+                glyphs.push_back({(int)pen, baseline, mask});
+                drawn.push_back(&g);
+            }
         }
         if (dx) {
             for (int u = 0; u < run[i].units; ++u)
@@ -129,10 +177,14 @@ void compose_run(const target &t, const pixman_region32_t *clip, const placed *r
         // The pixels the glyphs blend with must hold the fills made under them.
         pixman_box32_t extents;
         pixman_glyph_get_extents(cache, (int)glyphs.size(), glyphs.data(), &extents);
+        COLORREF under = 0;
+        bool known = owed_solid(t, extents, &under);
         settle(t, extents.x1, extents.y1, extents.x2, extents.y2);
-        clip_scope scope(t.image, clip);
-        pixman_composite_glyphs_no_mask(PIXMAN_OP_OVER, solid_source(color), t.image, 0, 0, 0, 0,
-                                        cache, (int)glyphs.size(), glyphs.data());
+        if (!known || !copy_blended(t, clip, extents, color, under)) {
+            clip_scope scope(t.image, clip);
+            pixman_composite_glyphs_no_mask(PIXMAN_OP_OVER, solid_source(color), t.image, 0, 0, 0,
+                                            0, cache, (int)glyphs.size(), glyphs.data());
+        }
         note_written(t, extents.x1, extents.y1, extents.x2, extents.y2);
     }
     pixman_glyph_cache_thaw(cache);

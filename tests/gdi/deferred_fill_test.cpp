@@ -1,7 +1,9 @@
 // Solid fills into bitmaps may be written late (a repaint's black clear is mostly covered by
-// what follows), so every drawing call must leave exactly the pixels an immediate fill would
-// have. Each case draws the same steps on a memory DC and on a surface DC (which writes every
-// fill at once) and compares the two, reading the bitmap both through a blit and pixel by pixel.
+// what follows), and text over pixels owed one colour is copied from glyphs blended over it
+// beforehand, so every drawing call must leave exactly the pixels immediate fills and
+// blending would have. Each case draws the same steps on a memory DC and on a surface DC
+// (which writes every fill at once and blends every glyph) and compares the two, reading the
+// bitmap both through a blit and pixel by pixel.
 #include "canvas.h"
 #include "gdi/surface.h"
 
@@ -16,8 +18,8 @@ constexpr int kW = 40, kH = 30;
 
 // A surface DC over an image of its own: its fills are always written at once.
 struct Surface {
-    Surface() {
-        image = pixman_image_create_bits(PIXMAN_x8r8g8b8, kW, kH, nullptr, 0);
+    Surface(int w = kW, int h = kH) : w(w), h(h) {
+        image = pixman_image_create_bits(PIXMAN_x8r8g8b8, w, h, nullptr, 0);
         dc = plat::create_surface_dc(image, 0, 0, nullptr);
     }
     ~Surface() {
@@ -25,8 +27,9 @@ struct Surface {
         pixman_image_unref(image);
     }
     uint32_t pixel(int x, int y) const {
-        return pixman_image_get_data(image)[y * kW + x] & 0xffffff;
+        return pixman_image_get_data(image)[y * w + x] & 0xffffff;
     }
+    int w, h;
     pixman_image_t *image;
     HDC dc;
 };
@@ -40,7 +43,7 @@ void Fill(HDC dc, RECT rc, COLORREF color) {
 // Where the two drawings differ inside rc, as "x,y" for the first few pixels; empty when
 // they agree. The bitmap is read by blitting rc of it onto a clean surface.
 std::string Differences(const Canvas &canvas, const Surface &reference, RECT rc) {
-    Surface copy;
+    Surface copy(reference.w, reference.h);
     BitBlt(copy.dc, rc.left, rc.top, rc.right - rc.left, rc.bottom - rc.top, canvas.dc, rc.left,
            rc.top, SRCCOPY);
     std::ostringstream out;
@@ -55,8 +58,8 @@ std::string Differences(const Canvas &canvas, const Surface &reference, RECT rc)
 std::string DifferencesByPixel(const Canvas &canvas, const Surface &reference) {
     std::ostringstream out;
     int shown = 0;
-    for (int y = 0; y < kH; ++y)
-        for (int x = 0; x < kW; ++x) {
+    for (int y = 0; y < reference.h; ++y)
+        for (int x = 0; x < reference.w; ++x) {
             COLORREF c = canvas.at(x, y);
             uint32_t p = reference.pixel(x, y);
             if (c != RGB(p >> 16, (p >> 8) & 0xff, p & 0xff) && shown++ < 5)
@@ -93,8 +96,38 @@ Step TextStep(int x, int y, const char16_t *text, int bk_mode) {
         SetBkMode(dc, bk_mode);
         SetBkColor(dc, RGB(0, 0, 200));
         SetTextColor(dc, RGB(255, 255, 0));
-        RECT rc = {x, y, kW, kH};
+        RECT rc = {x, y, x + 1000, y + 1000};
         DrawTextW(dc, text, -1, &rc, DT_SINGLELINE | DT_NOCLIP);
+        SelectObject(dc, old);
+        DeleteObject(font);
+    };
+}
+
+// Text with advances of its own: tight ones make the glyphs' boxes overlap, which a copy of
+// each glyph blended on its own would get wrong.
+Step SpacedTextStep(int x, int y, const char16_t *text, int advance, COLORREF color) {
+    return [=](HDC dc, HDC) {
+        HFONT font = MakeFont(16, "Tahoma", FW_BOLD);
+        HGDIOBJ old = SelectObject(dc, font);
+        SetBkMode(dc, TRANSPARENT);
+        SetTextColor(dc, color);
+        int n = (int)std::char_traits<char16_t>::length(text);
+        std::vector<INT> dx((size_t)n, advance);
+        ExtTextOutW(dc, x, y, 0, nullptr, (LPCWSTR)text, (UINT)n, dx.data());
+        SelectObject(dc, old);
+        DeleteObject(font);
+    };
+}
+
+// Text cut by the rectangle it is drawn in.
+Step ClippedTextStep(RECT rc, const char16_t *text) {
+    return [=](HDC dc, HDC) {
+        HFONT font = MakeFont(14);
+        HGDIOBJ old = SelectObject(dc, font);
+        SetBkMode(dc, TRANSPARENT);
+        SetTextColor(dc, RGB(255, 255, 0));
+        RECT r = rc;
+        DrawTextW(dc, text, -1, &r, DT_SINGLELINE);
         SelectObject(dc, old);
         DeleteObject(font);
     };
@@ -169,6 +202,21 @@ TEST(GdiDeferredFill, EveryCallSeesTheFillsMadeBeforeIt) {
         {"single pixels",
          {FillStep(kAll, kGrey), PixelStep(0, 0), PixelStep(39, 29),
           FillStep({0, 0, kW, 1}, kRed)}},
+        {"fills of two colours side by side",
+         {FillStep(kAll, kGrey), FillStep({0, 5, 20, 25}, kRed), FillStep({20, 0, kW, 15}, kDark),
+          TextStep(14, 6, u"8W", TRANSPARENT), BlitStep(10, 20, 0, 0, 12, 10),
+          FillStep({5, 10, 35, 12}, kGrey)}},
+        {"text over one colour, over two, and over a copy",
+         {FillStep(kAll, kDark), TextStep(2, 2, u"42", TRANSPARENT),
+          FillStep({0, 15, 18, kH}, kRed), TextStep(8, 14, u"0.5", TRANSPARENT),
+          BlitStep(28, 14, 0, 0, 12, 10), TextStep(26, 16, u"m", TRANSPARENT)}},
+        {"text twice in the same place",
+         {FillStep(kAll, kGrey), TextStep(3, 5, u"88", TRANSPARENT),
+          TextStep(3, 5, u"88", TRANSPARENT)}},
+        {"glyphs set closer than their width",
+         {FillStep(kAll, kDark), SpacedTextStep(1, 3, u"WWM", 6, RGB(250, 250, 250)),
+          SpacedTextStep(2, 15, u"m%", 8, RGB(0, 200, 90))}},
+        {"text cut by a clip", {FillStep(kAll, kGrey), ClippedTextStep({4, 4, 14, 12}, u"W8")}},
     };
     for (const DeferredCase &c : cases) {
         SCOPED_TRACE(c.what);
@@ -187,58 +235,69 @@ TEST(GdiDeferredFill, EveryCallSeesTheFillsMadeBeforeIt) {
     }
 }
 
+// Widths of one word of owed columns, of several, and past the widest that defers fills.
 TEST(GdiDeferredFill, ALongRandomMixOfCallsMatchesImmediateFills) {
-    std::mt19937 rng(20240611);
-    auto pick = [&](int lo, int hi) { return std::uniform_int_distribution<int>(lo, hi)(rng); };
-    const COLORREF colours[] = {kRed, kGrey, kDark, RGB(0, 0, 0)};
-    Source source;
-    Canvas canvas(kW, kH);
-    Surface reference;
-    Fill(reference.dc, kAll, RGB(0, 0, 0));
-    for (int i = 0; i < 600; ++i) {
-        Step step;
-        int x = pick(-5, kW), y = pick(-5, kH);
-        switch (pick(0, 9)) {
-        case 0:
-            step = FillStep(kAll, colours[pick(0, 3)]);
-            break;
-        case 1:
-        case 2:
-            step = FillStep({x, y, x + pick(0, 45), y + pick(0, 35)}, colours[pick(0, 3)]);
-            break;
-        case 3:
-            step =
-                LineStep({x, y}, {pick(-5, kW + 5), pick(0, 1) ? y : pick(-5, kH + 5)}, pick(1, 2));
-            break;
-        case 4:
-            step = TextStep(x, y, u"W8", pick(0, 1) ? OPAQUE : TRANSPARENT);
-            break;
-        case 5:
-            step = BlitStep(x, y, pick(0, 6), pick(0, 5), pick(1, 14), pick(1, 12));
-            break;
-        case 6:
-            step = SelfBlitStep(x, y, pick(0, kW), pick(0, kH), pick(1, 20), pick(1, 20));
-            break;
-        case 7:
-            step = StretchStep(x, y, pick(1, 30), pick(1, 20));
-            break;
-        case 8:
-            step = PixelStep(pick(0, kW - 1), pick(0, kH - 1));
-            break;
-        default: {
-            // Read a part now and then, as the final copy of a paint does.
-            RECT part = {pick(0, kW - 1), pick(0, kH - 1), 0, 0};
-            part.right = pick((int)part.left + 1, kW);
-            part.bottom = pick((int)part.top + 1, kH);
-            ASSERT_EQ(Differences(canvas, reference, part), "") << "after step " << i;
-            continue;
+    const SIZE sizes[] = {{kW, kH}, {200, 24}, {700, 12}};
+    for (SIZE size : sizes) {
+        const int w = size.cx, h = size.cy;
+        SCOPED_TRACE(w);
+        std::mt19937 rng(20240611);
+        auto pick = [&](int lo, int hi) { return std::uniform_int_distribution<int>(lo, hi)(rng); };
+        const COLORREF colours[] = {kRed, kGrey, kDark, RGB(0, 0, 0)};
+        const RECT all = {0, 0, w, h};
+        Source source;
+        Canvas canvas(w, h);
+        Surface reference(w, h);
+        Fill(reference.dc, all, RGB(0, 0, 0));
+        for (int i = 0; i < 900; ++i) {
+            Step step;
+            int x = pick(-5, w), y = pick(-5, h);
+            switch (pick(0, 10)) {
+            case 0:
+                step = FillStep(all, colours[pick(0, 3)]);
+                break;
+            case 1:
+            case 2:
+                step =
+                    FillStep({x, y, x + pick(0, w + 5), y + pick(0, h + 5)}, colours[pick(0, 3)]);
+                break;
+            case 3:
+                step = LineStep({x, y}, {pick(-5, w + 5), pick(0, 1) ? y : pick(-5, h + 5)},
+                                pick(1, 2));
+                break;
+            case 4:
+                step = TextStep(x, y, u"W8", pick(0, 1) ? OPAQUE : TRANSPARENT);
+                break;
+            case 5:
+                step = BlitStep(x, y, pick(0, 6), pick(0, 5), pick(1, 14), pick(1, 12));
+                break;
+            case 6:
+                step = SelfBlitStep(x, y, pick(0, w), pick(0, h), pick(1, 90), pick(1, 20));
+                break;
+            case 7:
+                step = StretchStep(x, y, pick(1, 90), pick(1, 20));
+                break;
+            case 8:
+                step = PixelStep(pick(0, w - 1), pick(0, h - 1));
+                break;
+            case 9:
+                step = SpacedTextStep(x, y, u"0.5%", pick(5, 12), colours[pick(0, 3)]);
+                break;
+            default: {
+                // Read a part now and then, as the final copy of a paint does.
+                RECT part = {pick(0, w - 1), pick(0, h - 1), 0, 0};
+                part.right = pick((int)part.left + 1, w);
+                part.bottom = pick((int)part.top + 1, h);
+                ASSERT_EQ(Differences(canvas, reference, part), "") << "after step " << i;
+                continue;
+            }
+            }
+            step(canvas.dc, source.canvas.dc);
+            step(reference.dc, source.canvas.dc);
         }
-        }
-        step(canvas.dc, source.canvas.dc);
-        step(reference.dc, source.canvas.dc);
+        EXPECT_EQ(Differences(canvas, reference, all), "");
+        EXPECT_EQ(DifferencesByPixel(canvas, reference), "");
     }
-    EXPECT_EQ(Differences(canvas, reference, kAll), "");
-    EXPECT_EQ(DifferencesByPixel(canvas, reference), "");
 }
 
 } // namespace
