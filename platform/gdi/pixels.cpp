@@ -170,8 +170,11 @@ inline int equal_bytes(const uint32_t *a, const uint32_t *b) {
 #endif
 
 // The span [*left, *right) of the n pixels of a and b that differ; false when none does.
-// Four pixels are compared at once from either end, the rest one by one.
+// Most rows of a repaint are unchanged: the C library's compare, with the machine's widest
+// loads, tells those apart first. In a changed row four pixels are compared at once from
+// either end, the rest one by one.
 bool changed_span(const uint32_t *a, const uint32_t *b, int n, int *left, int *right) {
+    if (std::memcmp(a, b, (size_t)n * 4) == 0) return false;
     int l = 0, r = n;
 #if defined(__SSE2__)
     for (; l + 4 <= n; l += 4) {
