@@ -283,6 +283,7 @@ LRESULT CALLBACK edit_proc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
     switch (msg) {
     case WM_DESTROY:
         if (e->focused) DestroyCaret();
+        edit_release_buffer(*e);
         attach(hwnd, nullptr);
         live_edits().erase(hwnd);
         return 0;
@@ -358,6 +359,7 @@ LRESULT CALLBACK edit_proc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
         return 0;
     }
     case WM_SIZE:
+        edit_size_buffer(*e);
         InvalidateRect(hwnd, nullptr, TRUE);
         return 0;
     case WM_ERASEBKGND:

@@ -30,6 +30,12 @@ struct edit_state {
     // Index of the first character shown: the text scrolls by whole characters so that the
     // caret stays visible. Kept up to date by painting.
     int first_visible = 0;
+    // The bitmap the field is drawn into before it is copied to the window, kept at the
+    // client area's size (see edit_paint).
+    HDC buffer_dc = nullptr;
+    HBITMAP buffer = nullptr;
+    HGDIOBJ buffer_previous = nullptr;
+    int buffer_w = 0, buffer_h = 0;
 };
 
 // Whether index i of text lies between the two halves of a surrogate pair: a character
@@ -45,6 +51,11 @@ edit_state *edit_of(HWND hwnd);
 
 // Painting (WM_PAINT) and the tap hit test: the character boundary nearest to client x.
 void edit_paint(edit_state &e);
+// Makes the paint bitmap the client area's size, when the control is sized, and lets go
+// of it when the control is destroyed. A paint makes none: it draws straight into the
+// window until the control was sized.
+void edit_size_buffer(edit_state &e);
+void edit_release_buffer(edit_state &e);
 int edit_index_at(edit_state &e, int client_x);
 
 // The system caret of a focused control: created the height of a line of its font, and put

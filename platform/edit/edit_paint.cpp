@@ -124,36 +124,61 @@ namespace {
 
 // The field is drawn into a bitmap of its client area and copied to the window in one
 // blit, which writes only the pixels that differ from the screen's: a keystroke then
-// changes the screen, and costs the host, only where the field changed.
-// Without the bitmap it is drawn straight into the window.
+// changes the screen, and costs the host, only where the field changed. The bitmap is kept
+// from one paint to the next, so a keystroke allocates none. Without it the field is drawn
+// straight into the window.
 struct paint_buffer {
+    edit_state &e;
+    HWND hwnd;
     HDC window_dc, dc;
-    HBITMAP bitmap = nullptr;
-    HGDIOBJ previous = nullptr;
     int w, h;
-    paint_buffer(HDC window, const RECT &client)
-        : window_dc(window), dc(window), w(client.right), h(client.bottom) {
-        HDC memory = w > 0 && h > 0 ? CreateCompatibleDC(window) : nullptr;
-        bitmap = memory ? CreateCompatibleBitmap(window, w, h) : nullptr;
-        if (!bitmap) {
-            if (memory) DeleteDC(memory);
-            return;
-        }
-        dc = memory;
-        previous = SelectObject(dc, bitmap);
+    paint_buffer(edit_state &state, HDC window, const RECT &client)
+        : e(state), hwnd(state.hwnd), window_dc(window), dc(window), w(client.right),
+          h(client.bottom) {
+        if (e.buffer_dc && e.buffer_w == w && e.buffer_h == h) dc = e.buffer_dc;
     }
     ~paint_buffer() {
-        if (dc == window_dc) return;
-        BitBlt(window_dc, 0, 0, w, h, dc, 0, 0, SRCCOPY);
-        SelectObject(dc, previous);
-        DeleteObject(bitmap);
-        DeleteDC(dc);
+        // The parent may have destroyed the control, and its bitmap, while it painted.
+        if (dc != window_dc && edit_of(hwnd) == &e)
+            BitBlt(window_dc, 0, 0, w, h, dc, 0, 0, SRCCOPY);
     }
 };
 
 void draw_field(edit_state &e, HDC dc, const RECT &client);
 
 } // namespace
+
+void edit_size_buffer(edit_state &e) {
+    RECT client;
+    GetClientRect(e.hwnd, &client);
+    int w = client.right, h = client.bottom;
+    if (e.buffer_dc && e.buffer_w == w && e.buffer_h == h) return;
+    edit_release_buffer(e);
+    if (w <= 0 || h <= 0) return;
+    HDC screen = GetDC(nullptr);
+    HDC memory = CreateCompatibleDC(screen);
+    HBITMAP bitmap = memory ? CreateCompatibleBitmap(screen, w, h) : nullptr;
+    ReleaseDC(nullptr, screen);
+    if (!bitmap) {
+        if (memory) DeleteDC(memory);
+        return;
+    }
+    e.buffer_dc = memory;
+    e.buffer = bitmap;
+    e.buffer_previous = SelectObject(memory, bitmap);
+    e.buffer_w = w;
+    e.buffer_h = h;
+}
+
+void edit_release_buffer(edit_state &e) {
+    if (!e.buffer_dc) return;
+    SelectObject(e.buffer_dc, e.buffer_previous);
+    DeleteObject(e.buffer);
+    DeleteDC(e.buffer_dc);
+    e.buffer_dc = nullptr;
+    e.buffer = nullptr;
+    e.buffer_w = e.buffer_h = 0;
+}
 
 void edit_paint(edit_state &e) {
     // The parent's handler may destroy the control while it paints: e is not used after.
@@ -164,7 +189,7 @@ void edit_paint(edit_state &e) {
     RECT client;
     GetClientRect(hwnd, &client);
     {
-        paint_buffer buffer(window_dc, client);
+        paint_buffer buffer(e, window_dc, client);
         draw_field(e, buffer.dc, client);
     }
     EndPaint(hwnd, &ps);
