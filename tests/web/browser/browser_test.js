@@ -204,7 +204,18 @@ async function main() {
           case 'type': await browser.type(a[0]); await idle(); break;
           case 'key': await browser.press(keyNames[a[0]]); await idle(); break;
           case 'softkey': await browser.press(a[0] === 'left' ? 'F1' : 'F2'); await idle(); break;
-          case 'paste': await browser.paste(a[0]); await idle(); break;
+          case 'paste': {
+            // A browser may hand the clipboard to the page some time after the keys: the
+            // step ends once the page's own paste handler (registered first) has run.
+            await evaluate(() => {
+              window.tavorinPasted = false;
+              window.addEventListener('paste', () => { window.tavorinPasted = true; }, { once: true });
+            });
+            await browser.paste(a[0]);
+            await waitFor(() => window.tavorinPasted, null, 'the paste');
+            await idle();
+            break;
+          }
           case 'rotate': await rotate(n[0]); break;
           case 'wait': await evaluate((ms) => Tavorin.advance(ms), n[0]); break;
           case 'shot': await compare(path.join(shots, a[0])); break;
