@@ -5,13 +5,14 @@
 #include "gdi/blended_glyphs.h"
 #include "gdi/pixels.h"
 
-#include <unordered_map>
-
 namespace plat::gdi {
 
 namespace {
 
 constexpr size_t kMaxKept = 1024;
+// Open addressing at most half full: a look-up is a probe or two, and the entries never
+// move, so what blended hands out stays put until the table is emptied.
+constexpr size_t kSlots = 2 * kMaxKept;
 
 struct key {
     const glyph_info *glyph;
@@ -20,25 +21,42 @@ struct key {
         return glyph == o.glyph && text == o.text && background == o.background;
     }
 };
-struct key_hash {
-    size_t operator()(const key &k) const {
-        return std::hash<const void *>()(k.glyph) ^ ((size_t)k.text * 0x9E3779B97F4A7C15ull) ^
-               ((size_t)k.background * 0xC2B2AE3D27D4EB4Full);
-    }
-};
+
+size_t slot_of(const key &k) {
+    uint64_t h = (uint64_t)(uintptr_t)k.glyph * 0x9E3779B97F4A7C15ull;
+    h ^= ((uint64_t)k.text << 24 | k.background) * 0xC2B2AE3D27D4EB4Full;
+    return (size_t)(h >> 40) & (kSlots - 1);
+}
 
 struct table {
-    std::unordered_map<key, blended_glyph, key_hash> kept;
-    ~table() { clear(); }
+    struct entry {
+        key k;
+        blended_glyph glyph;
+        bool used;
+    };
+    entry slots[kSlots] = {};
+    size_t count = 0;
     void clear() {
-        for (auto &e : kept)
-            pixman_image_unref(e.second.image);
-        kept.clear();
+        for (entry &e : slots)
+            if (e.used) {
+                pixman_image_unref(e.glyph.image);
+                e.used = false;
+            }
+        count = 0;
+    }
+    // The entry of the key, or the free one where it would go.
+    entry &find(const key &k) {
+        size_t i = slot_of(k);
+        while (slots[i].used && !(slots[i].k == k))
+            i = (i + 1) & (kSlots - 1);
+        return slots[i];
     }
 };
 
+// Kept for the life of the process, as the glyph cache is: text drawn during exit still
+// finds its glyphs.
 table &kept_glyphs() {
-    static table t;
+    static table &t = *new table;
     return t;
 }
 
@@ -59,7 +77,13 @@ bool make(const void *mask, COLORREF text, COLORREF background, blended_glyph *o
     at.y = -box.y1;
     pixman_composite_glyphs_no_mask(PIXMAN_OP_OVER, source, image, 0, 0, 0, 0, cache, 1, &at);
     pixman_image_unref(source);
-    *out = blended_glyph{image, box.x1, box.y1};
+    *out = blended_glyph{image,
+                         box.x1,
+                         box.y1,
+                         box.x2 - box.x1,
+                         box.y2 - box.y1,
+                         pixman_image_get_data(image),
+                         pixman_image_get_stride(image) / 4};
     return true;
 }
 
@@ -69,17 +93,19 @@ const blended_glyph *blended(const glyph_info &g, const void *mask, COLORREF tex
                              COLORREF background) {
     table &t = kept_glyphs();
     key k{&g, text, background};
-    auto it = t.kept.find(k);
-    if (it != t.kept.end()) return &it->second;
-    blended_glyph made;
-    if (t.kept.size() >= kMaxKept || !make(mask, text, background, &made)) return nullptr;
-    return &t.kept.emplace(k, made).first->second;
+    table::entry &e = t.find(k);
+    if (e.used) return &e.glyph;
+    if (t.count >= kMaxKept || !make(mask, text, background, &e.glyph)) return nullptr;
+    e.k = k;
+    e.used = true;
+    ++t.count;
+    return &e.glyph;
 }
 
 bool make_room_for_blended(size_t n) {
     table &t = kept_glyphs();
     if (n > kMaxKept) return false;
-    if (t.kept.size() + n > kMaxKept) t.clear();
+    if (t.count + n > kMaxKept) t.clear();
     return true;
 }
 

@@ -6,6 +6,7 @@
 
 #include "gdi/font_cache.h"
 
+#include <cstdint>
 #include <pixman.h>
 
 namespace plat::gdi {
@@ -15,7 +16,10 @@ namespace plat::gdi {
 // same composite. The box is relative to the glyph's pen position on the baseline.
 struct blended_glyph {
     pixman_image_t *image;
-    int x, y; // the box's top left from the pen position
+    int x, y;               // the box's top left from the pen position
+    int w, h;               // the box's size
+    const uint32_t *pixels; // the image's rows, stride pixels apart
+    int stride;
 };
 
 // Makes sure the next n glyphs asked for can be kept: what is kept may be let go now, and

@@ -14,6 +14,7 @@
 #include "gdi/text_runs.h"
 
 #include <algorithm>
+#include <cstring>
 #include <vector>
 
 namespace plat::gdi {
@@ -133,13 +134,18 @@ bool copy_blended(const target &t, const pixman_region32_t *clip, const pixman_b
         if (!b) return false;
         int x1 = glyphs[i].x + b->x;
         if (x1 < right) return false;
-        right = x1 + pixman_image_get_width(b->image);
+        right = x1 + b->w;
         pieces.push_back(b);
     }
+    // The glyphs lie inside the extents, which lie inside the image.
+    uint32_t *base = pixman_image_get_data(t.image);
+    int stride = pixman_image_get_stride(t.image) / 4;
     for (size_t i = 0; i < glyphs.size(); ++i) {
         const blended_glyph &b = *pieces[i];
-        copy_block(b.image, 0, 0, t.image, glyphs[i].x + b.x, glyphs[i].y + b.y,
-                   pixman_image_get_width(b.image), pixman_image_get_height(b.image));
+        uint32_t *to = base + (ptrdiff_t)(glyphs[i].y + b.y) * stride + glyphs[i].x + b.x;
+        const uint32_t *from = b.pixels;
+        for (int row = 0; row < b.h; ++row, to += stride, from += b.stride)
+            std::memcpy(to, from, (size_t)b.w * 4);
     }
     return true;
 }
