@@ -53,14 +53,14 @@ bool owes(const pixel_store &s) {
 }
 
 int height(const pixel_store &s) {
-    return pixman_image_get_height(s.image);
+    return s.height;
 }
 
 // The box clipped to the image; false when nothing of it is left.
-bool clip_to_image(const pixel_store &s, pixman_box32_t &b) {
+inline bool clip_to_image(const pixel_store &s, pixman_box32_t &b) {
     b.x1 = std::max(b.x1, 0);
     b.y1 = std::max(b.y1, 0);
-    b.x2 = std::min(b.x2, pixman_image_get_width(s.image));
+    b.x2 = std::min(b.x2, s.width);
     b.y2 = std::min(b.y2, height(s));
     return b.x1 < b.x2 && b.y1 < b.y2;
 }
@@ -79,7 +79,7 @@ void reset(pixel_store &s) {
 }
 
 // The first row of the band that holds row y.
-int band_start(const owed_fill &p, int y) {
+inline int band_start(const owed_fill &p, int y) {
     int w = y >> 6;
     uint64_t bits = p.starts[w] & (~0ull >> (63 - (y & 63)));
     while (!bits)
@@ -88,7 +88,7 @@ int band_start(const owed_fill &p, int y) {
 }
 
 // The first row after the band starting at row y: the next band's start or the height.
-int band_end(const pixel_store &s, int y) {
+inline int band_end(const pixel_store &s, int y) {
     const owed_fill &p = s.pending;
     int w = (y + 1) >> 6, words = (int)p.starts.size();
     if (w >= words) return height(s);
@@ -101,7 +101,7 @@ int band_end(const pixel_store &s, int y) {
 }
 
 // Makes row y, inside the image, the first of a band.
-void split(owed_fill &p, int y) {
+inline void split(owed_fill &p, int y) {
     uint64_t bit = 1ull << (y & 63);
     if (p.starts[y >> 6] & bit) return;
     p.bands[y] = p.bands[band_start(p, y)];
@@ -110,7 +110,7 @@ void split(owed_fill &p, int y) {
 }
 
 // Joins the band starting at row y (not the first) to the one above when they owe the same.
-void join(owed_fill &p, int y) {
+inline void join(owed_fill &p, int y) {
     const owed_band &b = p.bands[y];
     if (!same(p.bands[band_start(p, y - 1)], b)) return;
     p.starts[y >> 6] &= ~(1ull << (y & 63));
@@ -228,8 +228,7 @@ void owe_box(pixel_store &s, pixman_box32_t box, COLORREF color) {
     owed_fill &p = s.pending;
     const columns span(box.x1, box.x2);
     // Over the whole image nothing owed before matters.
-    if (p.bands.empty() || (box.x1 == 0 && box.y1 == 0 && box.y2 == height(s) &&
-                            box.x2 == pixman_image_get_width(s.image)))
+    if (p.bands.empty() || (box.x1 == 0 && box.y1 == 0 && box.y2 == s.height && box.x2 == s.width))
         reset(s);
     split(p, box.y1);
     if (box.y2 < height(s)) split(p, box.y2);
@@ -267,7 +266,7 @@ void fill_area(const target &t, const pixman_region32_t *area, COLORREF color) {
     if (keeping_text_runs()) runs_covered(t.image, area);
     int n = 0;
     const pixman_box32_t *boxes = pixman_region32_rectangles(a, &n);
-    if (t.store && t.store->image == t.image && pixman_image_get_width(t.image) <= kOwedWidth) {
+    if (t.store && t.store->image == t.image && t.store->width <= kOwedWidth) {
         for (int i = 0; i < n; ++i)
             owe_box(*t.store, boxes[i], color);
         return;

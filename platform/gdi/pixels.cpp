@@ -15,6 +15,9 @@
 #if defined(__SSE2__)
 #include <emmintrin.h>
 #endif
+#if defined(__x86_64__) && (defined(__GNUC__) || defined(__clang__)) && !defined(__EMSCRIPTEN__)
+#include <immintrin.h>
+#endif
 #include <cwchar>
 #include <unordered_map>
 
@@ -36,7 +39,7 @@ pixel_store *new_store(int width, int height) {
     // pixman allocates cleared pixels when it is given none: a new bitmap is black.
     pixman_image_t *img = pixman_image_create_bits(PIXMAN_x8r8g8b8, width, height, nullptr, 0);
     if (!img) return nullptr;
-    return new pixel_store{1, img, {}};
+    return new pixel_store{1, img, width, height, {}};
 }
 
 void retain(pixel_store *store) {
@@ -169,12 +172,66 @@ inline int equal_bytes(const uint32_t *a, const uint32_t *b) {
 }
 #endif
 
+#if defined(__x86_64__) && (defined(__GNUC__) || defined(__clang__)) && !defined(__EMSCRIPTEN__)
+#define TAVORIN_AVX2_SPAN 1
+// changed_span with eight pixels to a compare, for processors that have AVX2: the build
+// targets the baseline x86-64, and a changed row of a repaint is mostly scanned, not copied.
+__attribute__((target("avx2"))) bool changed_span_avx2(const uint32_t *a, const uint32_t *b, int n,
+                                                       int *left, int *right) {
+    auto equal_8 = [](const uint32_t *x, const uint32_t *y) __attribute__((target("avx2"))) {
+        return (unsigned)_mm256_movemask_epi8(_mm256_cmpeq_epi32(
+            _mm256_loadu_si256((const __m256i *)x), _mm256_loadu_si256((const __m256i *)y)));
+    };
+    auto equal_32 = [](const uint32_t *x, const uint32_t *y) __attribute__((target("avx2"))) {
+        __m256i e = _mm256_cmpeq_epi32(_mm256_loadu_si256((const __m256i *)x),
+                                       _mm256_loadu_si256((const __m256i *)y));
+        for (int i = 8; i < 32; i += 8)
+            e = _mm256_and_si256(e,
+                                 _mm256_cmpeq_epi32(_mm256_loadu_si256((const __m256i *)(x + i)),
+                                                    _mm256_loadu_si256((const __m256i *)(y + i))));
+        return (unsigned)_mm256_movemask_epi8(e) == 0xffffffffu;
+    };
+    int l = 0, r = n;
+    while (l + 32 <= n && equal_32(a + l, b + l))
+        l += 32;
+    for (; l + 8 <= n; l += 8) {
+        unsigned eq = equal_8(a + l, b + l);
+        if (eq != 0xffffffffu) {
+            l += __builtin_ctz(~eq) / 4;
+            break;
+        }
+    }
+    while (l < n && a[l] == b[l])
+        ++l;
+    if (l == n) return false;
+    while (r - 32 > l && equal_32(a + r - 32, b + r - 32))
+        r -= 32;
+    for (; r - 8 > l; r -= 8) {
+        unsigned eq = equal_8(a + r - 8, b + r - 8);
+        if (eq != 0xffffffffu) {
+            // The last differing pixel of the eight ends the span.
+            r = r - 8 + (31 - __builtin_clz(~eq)) / 4 + 1;
+            break;
+        }
+    }
+    while (a[r - 1] == b[r - 1])
+        --r;
+    *left = l;
+    *right = r;
+    return true;
+}
+#endif
+
 // The span [*left, *right) of the n pixels of a and b that differ; false when none does.
 // Most rows of a repaint are unchanged: the C library's compare, with the machine's widest
 // loads, tells those apart first. In a changed row four pixels are compared at once from
 // either end, the rest one by one.
 bool changed_span(const uint32_t *a, const uint32_t *b, int n, int *left, int *right) {
     if (std::memcmp(a, b, (size_t)n * 4) == 0) return false;
+#if defined(TAVORIN_AVX2_SPAN)
+    static const bool avx2 = __builtin_cpu_supports("avx2");
+    if (avx2) return changed_span_avx2(a, b, n, left, right);
+#endif
     int l = 0, r = n;
 #if defined(__SSE2__)
     for (; l + 4 <= n; l += 4) {
@@ -291,7 +348,12 @@ decoded decode_resource(const void *data, DWORD size) {
     if (!plat::decode_png(static_cast<const uint8_t *>(data), size, &png,
                           plat::png_alpha::straight))
         return {nullptr, 0};
-    return {new pixel_store{1, png.pixels, {}}, png.has_alpha ? 32 : 24};
+    return {new pixel_store{1,
+                            png.pixels,
+                            pixman_image_get_width(png.pixels),
+                            pixman_image_get_height(png.pixels),
+                            {}},
+            png.has_alpha ? 32 : 24};
 }
 
 std::unordered_map<const void *, decoded> &decoded_resources() {

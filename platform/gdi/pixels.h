@@ -34,6 +34,7 @@ struct owed_fill {
 struct pixel_store {
     int refs;
     pixman_image_t *image;
+    int width, height; // the image's, kept at hand for the owed fills' bookkeeping
     owed_fill pending;
 };
 

@@ -2,7 +2,7 @@
 // screen holds the source wherever the blit reached, and the damage presented to the host
 // holds every pixel that changed (a host that copies only the presented rectangles shows
 // the screen as it is). Changes at the ends of rows, inside and across groups of pixels,
-// in bands close together and far apart, and in rows of every width up to a few groups.
+// in bands close together and far apart, and in rows of every width up to a screen's.
 #include "canvas.h"
 #include "device/device.h"
 #include "gdi/surface.h"
@@ -35,6 +35,11 @@ const CopyCase kCases[] = {
     {"a block of one pixel", 1, 1, {{0, 0}}},
     {"a width between groups", 7, 4, {{6, 1}, {3, 3}}},
     {"a whole row", 21, 3, {{0, 1}, {1, 1}, {2, 1}, {10, 1}, {19, 1}, {20, 1}}},
+    {"inside and across groups of sixteen", 57, 6, {{16, 0}, {31, 1}, {32, 1}, {40, 3}, {56, 5}}},
+    {"a screen's width, in groups of thirty-two",
+     190,
+     8,
+     {{31, 0}, {32, 0}, {100, 1}, {189, 2}, {64, 3}, {127, 3}, {8, 4}, {181, 4}, {95, 6}, {96, 7}}},
 };
 
 TEST(GdiScreenCopy, WritesWhatDiffersAndPresentsEveryChange) {
@@ -46,7 +51,7 @@ TEST(GdiScreenCopy, WritesWhatDiffersAndPresentsEveryChange) {
         // The screen shows a patterned background, all of it presented.
         HDC screen = plat::create_surface_dc(plat::screen(), 0, 0, nullptr);
         for (int y = 0; y < 60; ++y)
-            for (int x = 0; x < 60; ++x)
+            for (int x = 0; x < 200; ++x)
                 SetPixel(screen, x, y, RGB(x, y, 7));
         Canvas block(c.width, c.height);
         BitBlt(block.dc, 0, 0, c.width, c.height, screen, 3, 5, SRCCOPY);
