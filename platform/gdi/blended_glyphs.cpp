@@ -73,6 +73,10 @@ bool make(const void *mask, COLORREF text, COLORREF background, blended_glyph *o
     fill_boxes(image, &all, 1, background);
     pixman_color_t pc = to_pixman_color(text);
     pixman_image_t *source = pixman_image_create_solid_fill(&pc);
+    if (!source) {
+        pixman_image_unref(image);
+        return false;
+    }
     at.x = -box.x1;
     at.y = -box.y1;
     pixman_composite_glyphs_no_mask(PIXMAN_OP_OVER, source, image, 0, 0, 0, 0, cache, 1, &at);

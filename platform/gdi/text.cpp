@@ -4,7 +4,9 @@
 // reference point, ETO_OPAQUE, ETO_CLIPPED, optional advances), GetTextExtentExPointW,
 // GetTextExtentPoint32W and GetTextMetricsW. Text is laid out on whole pixels with the
 // cached glyph advances (no kerning) and composited as anti-aliased coverage in the text
-// colour with pixman; OPAQUE mode first fills the text's cells with the background colour.
+// colour with pixman, or, over pixels known to hold one colour, copied from glyphs blended
+// over that colour once (blended_glyphs.h); OPAQUE mode first fills the text's cells with
+// the background colour.
 // Every DrawTextW is reported to the dump's hook.
 #include "gdi/blended_glyphs.h"
 #include "gdi/font_cache.h"
