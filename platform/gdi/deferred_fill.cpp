@@ -52,16 +52,12 @@ bool owes(const pixel_store &s) {
     return s.pending.owing > 0;
 }
 
-int height(const pixel_store &s) {
-    return s.height;
-}
-
 // The box clipped to the image; false when nothing of it is left.
 inline bool clip_to_image(const pixel_store &s, pixman_box32_t &b) {
     b.x1 = std::max(b.x1, 0);
     b.y1 = std::max(b.y1, 0);
     b.x2 = std::min(b.x2, s.width);
-    b.y2 = std::min(b.y2, height(s));
+    b.y2 = std::min(b.y2, s.height);
     return b.x1 < b.x2 && b.y1 < b.y2;
 }
 
@@ -69,8 +65,8 @@ inline bool clip_to_image(const pixel_store &s, pixman_box32_t &b) {
 void reset(pixel_store &s) {
     owed_fill &p = s.pending;
     if (p.bands.empty()) {
-        p.bands.resize((size_t)height(s));
-        p.starts.resize(((size_t)height(s) + 63) / 64);
+        p.bands.resize((size_t)s.height);
+        p.starts.resize(((size_t)s.height + 63) / 64);
     }
     std::fill(p.starts.begin(), p.starts.end(), 0);
     p.starts[0] = 1;
@@ -91,10 +87,10 @@ inline int band_start(const owed_fill &p, int y) {
 inline int band_end(const pixel_store &s, int y) {
     const owed_fill &p = s.pending;
     int w = (y + 1) >> 6, words = (int)p.starts.size();
-    if (w >= words) return height(s);
+    if (w >= words) return s.height;
     uint64_t bits = p.starts[w] & (~0ull << ((y + 1) & 63));
     while (!bits) {
-        if (++w == words) return height(s);
+        if (++w == words) return s.height;
         bits = p.starts[w];
     }
     return 64 * w + __builtin_ctzll(bits);
@@ -172,7 +168,7 @@ class box_writer {
 void write_owed(pixel_store &s) {
     owed_fill &p = s.pending;
     box_writer writer(s);
-    for (int y = 0, h = height(s); y < h && p.owing > 0; y = band_end(s, y)) {
+    for (int y = 0, h = s.height; y < h && p.owing > 0; y = band_end(s, y)) {
         const owed_band &b = p.bands[y];
         if (any(b.cols)) writer.add_runs(b.cols, 0, kOwedWords - 1, y, band_end(s, y), b.color);
     }
@@ -182,19 +178,27 @@ void write_owed(pixel_store &s) {
 
 // Takes the box out of what is owed. With write, the owed pixels in it are written first
 // (pixels about to be read or blended with); without, they are dropped (pixels about to be
-// overwritten).
-void take_out_box(pixel_store &s, pixman_box32_t box, bool write) {
-    if (!clip_to_image(s, box)) return;
+// overwritten). With solid, says whether the box lay inside the image and all of it owed
+// one colour, which then goes into *solid.
+bool take_out_box(pixel_store &s, pixman_box32_t box, bool write, COLORREF *solid = nullptr) {
+    const pixman_box32_t asked = box;
+    if (!clip_to_image(s, box)) return false;
+    bool whole = solid && box.x1 == asked.x1 && box.y1 == asked.y1 && box.x2 == asked.x2 &&
+                 box.y2 == asked.y2;
     owed_fill &p = s.pending;
     const columns span(box.x1, box.x2);
     box_writer writer(s);
     int y = band_start(p, box.y1);
+    if (whole) *solid = p.bands[y].color;
     while (y < box.y2 && p.owing > 0) {
         int end = band_end(s, y);
         owed_band *b = &p.bands[y];
         uint64_t taken[kOwedWords], met = 0;
-        for (int k = span.first; k <= span.last; ++k)
+        for (int k = span.first; k <= span.last; ++k) {
             met |= taken[k] = b->cols[k] & span.bits(k);
+            whole = whole && taken[k] == span.bits(k);
+        }
+        whole = whole && b->color == *solid;
         if (met) {
             if (y < box.y1) {
                 split(p, box.y1);
@@ -212,12 +216,13 @@ void take_out_box(pixel_store &s, pixman_box32_t box, bool write) {
                 // Bands owing nothing are joined, so that they do not pile up.
                 --p.owing;
                 if (y > 0) join(p, y);
-                if (end < height(s)) join(p, end);
+                if (end < s.height) join(p, end);
             }
         }
         y = end;
     }
     writer.flush();
+    return whole && y >= box.y2;
 }
 
 // Owes a fill of the box with a colour, over what the rows owe already: a band owing the
@@ -231,7 +236,7 @@ void owe_box(pixel_store &s, pixman_box32_t box, COLORREF color) {
     if (p.bands.empty() || (box.x1 == 0 && box.y1 == 0 && box.y2 == s.height && box.x2 == s.width))
         reset(s);
     split(p, box.y1);
-    if (box.y2 < height(s)) split(p, box.y2);
+    if (box.y2 < s.height) split(p, box.y2);
     box_writer writer(s);
     for (int y = box.y1; y < box.y2;) {
         int end = band_end(s, y);
@@ -254,7 +259,7 @@ void owe_box(pixel_store &s, pixman_box32_t box, COLORREF color) {
         if (y > 0) join(p, y);
         y = end;
     }
-    if (box.y2 < height(s)) join(p, box.y2);
+    if (box.y2 < s.height) join(p, box.y2);
     writer.flush();
 }
 
@@ -274,30 +279,10 @@ void fill_area(const target &t, const pixman_region32_t *area, COLORREF color) {
     fill_boxes(t.image, boxes, n, color);
 }
 
-bool owed_solid(const target &t, const pixman_box32_t &box, COLORREF *color) {
-    if (!t.store || t.store->image != t.image || !owes(*t.store)) return false;
-    pixel_store &s = *t.store;
-    pixman_box32_t b = box;
-    if (!clip_to_image(s, b) || b.x1 != box.x1 || b.y1 != box.y1 || b.x2 != box.x2 ||
-        b.y2 != box.y2)
-        return false;
-    const owed_fill &p = s.pending;
-    const columns span(b.x1, b.x2);
-    int first = band_start(p, b.y1);
-    COLORREF c = p.bands[first].color;
-    for (int y = first; y < b.y2; y = band_end(s, y)) {
-        const owed_band &band = p.bands[y];
-        if (band.color != c) return false;
-        for (int k = span.first; k <= span.last; ++k)
-            if ((band.cols[k] & span.bits(k)) != span.bits(k)) return false;
-    }
-    *color = c;
-    return true;
-}
-
-void settle(const target &t, int x1, int y1, int x2, int y2) {
-    if (t.store && owes(*t.store) && x1 < x2 && y1 < y2)
-        take_out_box(*t.store, pixman_box32_t{x1, y1, x2, y2}, true);
+bool settle(const target &t, int x1, int y1, int x2, int y2, COLORREF *solid) {
+    if (!t.store || !owes(*t.store) || x1 >= x2 || y1 >= y2) return false;
+    if (t.store->image != t.image) solid = nullptr;
+    return take_out_box(*t.store, pixman_box32_t{x1, y1, x2, y2}, true, solid);
 }
 
 void settle_all(pixel_store *store) {

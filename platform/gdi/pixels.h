@@ -68,11 +68,11 @@ bool dc_target(object &dc, bool for_write, target *out, bool deferred = false);
 // Fills an area (image coordinates, inside the image) of the target with a colour; on a
 // bitmap the writing of a rectangle may wait until its pixels are used.
 void fill_area(const target &t, const pixman_region32_t *area, COLORREF color);
-// True when every pixel of the box (image coordinates) is owed one colour, which is then
-// in *color: what those pixels will hold is known without reading them.
-bool owed_solid(const target &t, const pixman_box32_t &box, COLORREF *color);
 // Writes the fill the target's store owes if it reaches into the box (image coordinates).
-void settle(const target &t, int x1, int y1, int x2, int y2);
+// With solid, also says whether the box lay inside the image and every pixel of it was owed
+// one colour, which then goes into *solid: what those pixels now hold is known without
+// reading them.
+bool settle(const target &t, int x1, int y1, int x2, int y2, COLORREF *solid = nullptr);
 // Writes the fill a store owes, if any.
 void settle_all(pixel_store *store);
 // Takes back what is owed inside an area the caller is about to overwrite entirely.

@@ -186,8 +186,7 @@ void compose_run(const target &t, const pixman_region32_t *clip, const placed *r
         pixman_box32_t extents;
         pixman_glyph_get_extents(cache, (int)glyphs.size(), glyphs.data(), &extents);
         COLORREF under = 0;
-        bool known = owed_solid(t, extents, &under);
-        settle(t, extents.x1, extents.y1, extents.x2, extents.y2);
+        bool known = settle(t, extents.x1, extents.y1, extents.x2, extents.y2, &under);
         if (!known || !copy_blended(t, clip, extents, color, under)) {
             clip_scope scope(t.image, clip);
             pixman_composite_glyphs_no_mask(PIXMAN_OP_OVER, solid_source(color), t.image, 0, 0, 0,
