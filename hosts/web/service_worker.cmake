@@ -1,11 +1,15 @@
-# Writes SITE/sw.js from IN with @BUILD_ID@ the hash of the site's files.
+# Writes SITE/sw.js from IN with @BUILD_ID@ the hash of the site's files and @FILES@ their
+# names, the page's own address first: the worker caches exactly what the build put there.
 file(GLOB files ${SITE}/*)
 list(REMOVE_ITEM files ${SITE}/sw.js)
 list(SORT files)
 set(all "")
+set(FILES "'./'")
 foreach(f ${files})
   file(SHA256 ${f} h)
   string(APPEND all "${h}")
+  get_filename_component(name ${f} NAME)
+  string(APPEND FILES ", '${name}'")
 endforeach()
 string(SHA256 id "${all}")
 string(SUBSTRING ${id} 0 16 BUILD_ID)
