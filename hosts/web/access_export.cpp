@@ -61,11 +61,9 @@ std::string web_access_json(const std::vector<plat::access_node> &nodes) {
         append_field(out, "w", n.rect.w);
         append_field(out, "h", n.rect.h);
         append_field(out, "font", n.font_height);
-        append_field(out, "color", n.color);
-        append_field(out, "background", n.background);
         append_field(out, "selStart", n.sel_start);
         append_field(out, "selEnd", n.sel_end);
-        out += n.focused ? ",\"focused\":true}" : ",\"focused\":false}";
+        out += '}';
     }
     return out + "]";
 }

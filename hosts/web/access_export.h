@@ -8,5 +8,5 @@
 #include <vector>
 
 // [{"id":1,"role":"text","name":"Length","x":..,"y":..,"w":..,"h":..,"font":..,
-//   "color":..,"background":..,"selStart":..,"selEnd":..,"focused":false}, ...]
+//   "selStart":..,"selEnd":..}, ...]
 std::string web_access_json(const std::vector<plat::access_node> &nodes);

@@ -116,7 +116,6 @@ class web_host : public plat::host {
   private:
     // Hands the page the model when it may have changed since the last snapshot sent.
     void send_access() {
-        if (!plat::access_enabled()) return;
         const uint64_t serial = plat::access_serial();
         if (serial == access_sent) return;
         access_sent = serial;
