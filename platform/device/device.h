@@ -3,6 +3,7 @@
 // Internal to the platform; hosts use host.h, programs the public headers.
 #pragma once
 
+#include "plat/dump_lines.h"
 #include "plat/host.h"
 #include "windows.h"
 
@@ -71,7 +72,7 @@ uint64_t screen_present_count();
 bool has_damage();
 
 // Text as the replay contract prints it: in double quotes, with " and \ escaped.
-std::string quoted(const std::string &utf8);
+using lines::quoted;
 
 // Script overrides of device files: a device path mapped to a host file, or removed.
 void set_device_file(const std::u16string &device_path, const std::string &host_path);

@@ -14,15 +14,6 @@ void trace(const std::string &utf8_line) {
     current_host().trace_line(utf8_line);
 }
 
-std::string quoted(const std::string &utf8) {
-    std::string out = "\"";
-    for (char c : utf8) {
-        if (c == '"' || c == '\\') out += '\\';
-        out += c;
-    }
-    return out + "\"";
-}
-
 std::string to_utf8(const std::u16string &s) {
     std::string out;
     out.reserve(s.size());
