@@ -193,7 +193,7 @@ class runner {
         press(keys[cmd.numbers[0]].vk, keys[cmd.numbers[0]].ch);
     }
     void run_paste(const command &cmd) {
-        plat::input_paste(plat::paste_prefix(cmd.args[0]));
+        plat::input_paste(cmd.args[0]);
     }
     void run_softkey(const command &cmd) {
         plat::input_softkey(cmd.args[0] == "left" ? 0 : 1);

@@ -183,9 +183,10 @@ void sdl_host::handle_key(const SDL_KeyboardEvent &k) {
         if (SDL_HasClipboardText()) {
             char *text = SDL_GetClipboardText();
             if (text) {
-                // Only the start of a huge clipboard is looked at (paste_prefix).
-                plat::input_paste(plat::paste_prefix(
-                    std::string_view(text, strnlen(text, plat::paste_limit_bytes + 4))));
+                // Only the start of a huge clipboard is looked at: the device keeps at most
+                // paste_limit_bytes of it.
+                plat::input_paste(
+                    std::string_view(text, strnlen(text, plat::paste_limit_bytes + 4)));
                 SDL_free(text);
             }
         }

@@ -121,8 +121,8 @@ void input_rotate(int degrees);
 // Taps the left (0) or right (1) soft key of the menu bar.
 void input_softkey(int which);
 // A paste is at most the first paste_limit_bytes of the clipboard's text: a field holds far
-// less, and a huge clipboard must cost no more than a small one. Hosts cut what they take
-// from their clipboard with paste_prefix before it is copied anywhere.
+// less, and a huge clipboard must cost no more than a small one. input_paste copies no more
+// than that; a host hands it a view of its clipboard bounded so that no more is even read.
 constexpr size_t paste_limit_bytes = 65536;
 // The longest start of utf8 of at most paste_limit_bytes that ends on a character boundary.
 std::string_view paste_prefix(std::string_view utf8);
