@@ -34,7 +34,7 @@ void clear();
 AtkRole role_of(plat::access_role role);
 std::vector<AtkStateType> states_of(const plat::access_node &node);
 
-// Offsets in characters (ATK's unit) of a UTF-16 offset into UTF-8 text, and back.
+// The offset in characters (ATK's unit) of a UTF-16 offset into UTF-8 text.
 int chars_of_utf16(const std::string &utf8, int utf16);
 
 } // namespace atk_tree

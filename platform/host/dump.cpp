@@ -11,8 +11,6 @@
 #include "gdi/surface.h"
 #include "user/hooks.h"
 
-#include <cstdio>
-
 namespace plat {
 
 namespace {

@@ -8,8 +8,6 @@
 
 #include <plat/dump_lines.h>
 
-#include <map>
-
 namespace shim {
 
 namespace {

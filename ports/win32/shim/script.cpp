@@ -16,7 +16,6 @@ namespace shim {
 namespace {
 
 struct command {
-    int line = 0;
     std::vector<std::string> args; // args[0] is the name
 };
 
@@ -220,7 +219,6 @@ bool load_script(const std::wstring &path, std::string &error) {
         if (end == std::string::npos) end = text.size();
         line++;
         command c;
-        c.line = line;
         std::string message;
         if (!tokenize(text.substr(start, end - start), c.args, message)) {
             error = "line " + std::to_string(line) + ": " + message;
