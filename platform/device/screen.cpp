@@ -63,7 +63,7 @@ void add_damage(pixman_box32_t box) {
     for (bool joined = true; joined;) {
         joined = false;
         for (size_t i = 0; i < the_damage.size(); ++i) {
-            if (!contains(box, the_damage[i]) && !worth_joining(box, the_damage[i])) continue;
+            if (!worth_joining(box, the_damage[i])) continue;
             box = bounding(box, the_damage[i]);
             the_damage.erase(the_damage.begin() + (ptrdiff_t)i);
             joined = true;

@@ -129,14 +129,6 @@ void forget_window_caret(HWND hwnd) {
     caret = caret_state{};
 }
 
-HWND caret_owner() {
-    return find_window(caret.owner) ? caret.owner : nullptr;
-}
-
-bool caret_shown_now() {
-    return is_on(now_ms());
-}
-
 } // namespace plat
 
 BOOL CreateCaret(HWND hWnd, HBITMAP hBitmap, int nWidth, int nHeight) {

@@ -351,8 +351,7 @@ HWND CreateWindowExW(DWORD dwExStyle, LPCWSTR lpClassName, LPCWSTR lpWindowName,
         if (!(w = find_window(handle))) return nullptr;
         w->style |= WS_VISIBLE;
         plat::invalidate_window(w, nullptr, true);
-        if (!w->parent && w->owner == plat::window_owner::program && !(w->ex_style & WS_EX_TOPMOST))
-            plat::activate(w);
+        if (!w->parent) plat::activate_top_level_of(handle);
     }
     return find_window(handle) ? handle : nullptr;
 }
