@@ -9,7 +9,7 @@
 namespace plat {
 void edit_register_class();
 
-// Whether a window is of the edit class (class names compare without case).
+// Whether a window is a live control of the edit class.
 bool is_edit_window(HWND hwnd);
 
 // The text and selection (UTF-16 units, start <= end) of a window of the edit class, read

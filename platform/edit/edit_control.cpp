@@ -380,20 +380,13 @@ edit_state *edit_of(HWND hwnd) {
 }
 
 bool is_edit_window(HWND hwnd) {
-    if (!IsWindow(hwnd)) return false;
-    std::u16string name = window_class_name(hwnd);
-    if (name.size() != 4) return false;
-    for (int i = 0; i < 4; ++i) {
-        char16_t c = name[i] >= u'A' && name[i] <= u'Z' ? name[i] + 32 : name[i];
-        if (c != class_name[i]) return false;
-    }
-    return true;
+    return hwnd && live_edits().count(hwnd) != 0;
 }
 
 bool edit_contents(HWND hwnd, std::u16string *text, int *sel_start, int *sel_end) {
-    if (!is_edit_window(hwnd)) return false;
-    const edit_state *e = edit_of(hwnd);
-    if (!e) return false;
+    auto it = hwnd ? live_edits().find(hwnd) : live_edits().end();
+    if (it == live_edits().end()) return false;
+    const edit_state *e = it->second.get();
     *text = e->text;
     *sel_start = e->sel_start;
     *sel_end = e->sel_end;

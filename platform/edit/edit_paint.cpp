@@ -155,10 +155,8 @@ void edit_size_buffer(edit_state &e) {
     if (e.buffer_dc && e.buffer_w == w && e.buffer_h == h) return;
     edit_release_buffer(e);
     if (w <= 0 || h <= 0) return;
-    HDC screen = GetDC(nullptr);
-    HDC memory = CreateCompatibleDC(screen);
-    HBITMAP bitmap = memory ? CreateCompatibleBitmap(screen, w, h) : nullptr;
-    ReleaseDC(nullptr, screen);
+    HDC memory = CreateCompatibleDC(nullptr);
+    HBITMAP bitmap = memory ? CreateCompatibleBitmap(memory, w, h) : nullptr;
     if (!bitmap) {
         if (memory) DeleteDC(memory);
         return;
