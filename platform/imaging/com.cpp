@@ -1,21 +1,12 @@
 // COM as far as the device's programs use it. Stands in for ole32: CoInitializeEx and
 // CoUninitialize counted per thread (S_OK the first time, S_FALSE when already initialised),
 // and CoCreateInstance for the one class the device has, the imaging factory, in process
-// and without aggregation. Also defines the interface and class identifiers of imaging.h.
+// and without aggregation. Also defines IID_IUnknown, which imaging.h's interfaces derive from.
 #include "imaging/objects.h"
 
-// {327ABDA8-072B-11D3-9D7B-0000F81EF32E}
-const CLSID CLSID_ImagingFactory = {
-    0x327ABDA8, 0x072B, 0x11D3, {0x9D, 0x7B, 0x00, 0x00, 0xF8, 0x1E, 0xF3, 0x2E}};
-// {327ABDA7-072B-11D3-9D7B-0000F81EF32E}
-const IID IID_IImagingFactory = {
-    0x327ABDA7, 0x072B, 0x11D3, {0x9D, 0x7B, 0x00, 0x00, 0xF8, 0x1E, 0xF3, 0x2E}};
 // {00000000-0000-0000-C000-000000000046}
 const IID IID_IUnknown = {
     0x00000000, 0x0000, 0x0000, {0xC0, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x46}};
-// {327ABDA9-072B-11D3-9D7B-0000F81EF32E}
-const IID IID_IImage = {
-    0x327ABDA9, 0x072B, 0x11D3, {0x9D, 0x7B, 0x00, 0x00, 0xF8, 0x1E, 0xF3, 0x2E}};
 
 namespace {
 thread_local int com_initialised = 0;

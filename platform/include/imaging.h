@@ -70,7 +70,11 @@ struct IImagingFactory : public IUnknown
 };
 
 // {327ABDA8-072B-11D3-9D7B-0000F81EF32E}
-extern const CLSID CLSID_ImagingFactory;
+inline const CLSID CLSID_ImagingFactory = {
+    0x327ABDA8, 0x072B, 0x11D3, {0x9D, 0x7B, 0x00, 0x00, 0xF8, 0x1E, 0xF3, 0x2E}};
 // {327ABDA7-072B-11D3-9D7B-0000F81EF32E}
-extern const IID IID_IImagingFactory;
-extern const IID IID_IImage;
+inline const IID IID_IImagingFactory = {
+    0x327ABDA7, 0x072B, 0x11D3, {0x9D, 0x7B, 0x00, 0x00, 0xF8, 0x1E, 0xF3, 0x2E}};
+// {327ABDA9-072B-11D3-9D7B-0000F81EF32E}
+inline const IID IID_IImage = {
+    0x327ABDA9, 0x072B, 0x11D3, {0x9D, 0x7B, 0x00, 0x00, 0xF8, 0x1E, 0xF3, 0x2E}};
