@@ -15,10 +15,10 @@ const root = path.resolve(__dirname, '..');
 const { serve } = require(path.join(root, 'tools/web/serve.js'));
 const { chromium } = require(path.join(root, 'tests/web/browser/node_modules/playwright-core'));
 const { keyTimes: keysToFrames } = require('./page_keys.js');
+const { findChromium, chromiumArgs } = require(path.join(root, 'tests/web/find_chromium.js'));
 
 const site = path.resolve(process.argv[2] || path.join(root, 'build-web/hosts/web/site'));
-const chromiumPath = process.env.TAVORIN_CHROMIUM ||
-  (process.env.PATH || '').split(':').map((d) => path.join(d, 'chromium')).find(fs.existsSync);
+const chromiumPath = findChromium();
 const runs = 7;
 const median = (a) => a.slice().sort((x, y) => x - y)[Math.floor(a.length / 2)];
 const kb = (n) => (n / 1024).toFixed(0) + ' KB';
@@ -41,9 +41,7 @@ async function main() {
   sizes();
   const server = await serve(site);
   const base = `http://localhost:${server.address().port}/`;
-  const browser = await chromium.launch({ executablePath: chromiumPath,
-    args: ['--disable-gpu', '--disable-quic', '--no-first-run', '--disable-background-networking',
-      '--disable-component-update', '--disable-sync'] });
+  const browser = await chromium.launch({ executablePath: chromiumPath, args: chromiumArgs });
   const phone = { viewport: { width: 360, height: 640 }, deviceScaleFactor: 3, hasTouch: true,
     isMobile: true, serviceWorkers: 'block' };
 

@@ -8,24 +8,22 @@
 //   node bench/web_paste.js [SITE_DIR] [MEGABYTES...]   (default build-web/hosts/web/site;
 //                                                        1 40 400)
 'use strict';
-const fs = require('fs');
 const path = require('path');
 const crypto = require('crypto');
 const root = path.resolve(__dirname, '..');
 const { serve } = require(path.join(root, 'tools/web/serve.js'));
 const { chromium } = require(path.join(root, 'tests/web/browser/node_modules/playwright-core'));
+const { findChromium, chromiumArgs } = require(path.join(root, 'tests/web/find_chromium.js'));
 
 const site = path.resolve(process.argv[2] || path.join(root, 'build-web/hosts/web/site'));
 const sizesMb = process.argv.length > 3 ? process.argv.slice(3).map(Number) : [1, 40, 400];
-const chromiumPath = process.env.TAVORIN_CHROMIUM ||
-  (process.env.PATH || '').split(':').map((d) => path.join(d, 'chromium')).find(fs.existsSync);
+const chromiumPath = findChromium();
 
 async function main() {
   const server = await serve(site);
   const url = `http://localhost:${server.address().port}/?clock=manual`;
   const browser = await chromium.launch({ executablePath: chromiumPath,
-    args: ['--disable-gpu', '--no-first-run', '--disable-background-networking',
-      '--js-flags=--expose-gc'] });
+    args: [...chromiumArgs, '--js-flags=--expose-gc'] });
   try {
     // One fresh page for each paste, so each starts from the same memory.
     const measure = async (bytes) => {
