@@ -66,18 +66,19 @@ int line_height(HDC dc, const text_box &box) {
     return std::max(1, std::min(height, (int)(box.rc.bottom - box.rc.top)));
 }
 
-// A DC of the control with its font selected, for measuring; released by the destructor.
+// A memory DC with the control's font selected, for measuring: text measures the same on
+// any DC, and one of the window's own would lift the caret off the screen for nothing.
+// Deleted by the destructor.
 struct measuring_dc {
-    HWND hwnd;
     HDC dc;
     HGDIOBJ old_font = nullptr;
-    explicit measuring_dc(const edit_state &e) : hwnd(e.hwnd), dc(GetDC(e.hwnd)) {
+    explicit measuring_dc(const edit_state &e) : dc(CreateCompatibleDC(nullptr)) {
         if (dc && e.font) old_font = SelectObject(dc, e.font);
     }
     ~measuring_dc() {
         if (!dc) return;
         if (old_font) SelectObject(dc, old_font);
-        ReleaseDC(hwnd, dc);
+        DeleteDC(dc);
     }
     measuring_dc(const measuring_dc &) = delete;
     measuring_dc &operator=(const measuring_dc &) = delete;
